@@ -9,6 +9,7 @@
 
 #include "bench/EscuelaCruzada.h"
 #include "bench/EscuelaDificil.h"
+#include "bench/EscuelaParecidos.h"
 #include "bench/EscuelasEjemplo.h"
 #include "bench/Sha256.h"
 #include "generator/Anfitrion.h"
@@ -53,6 +54,10 @@ bool ConstruirEscuela(const std::string& nombre) {
   }
   TFormaCruzada forma;
   if (LeerNombreCruzada(nombre, &forma)) return EscuelaCruzada(forma);
+  if (uint32_t semilla = 0; LeerNombreParecidos(nombre, &semilla)) {
+    EscuelaParecidos(semilla);
+    return true;
+  }
   if (nombre.rfind("full", 0) == 0) {
     const int n = std::atoi(nombre.c_str() + 4);
     if (n < 1 || n > 400) return false;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/Azar.h"
 #include "bench/EscuelasEjemplo.h"
 #include "model/EscuelaEscrita.h"
 #include "model/K.h"
@@ -15,27 +16,7 @@
 namespace cruzada {
 namespace {
 
-// xorshift64*: the same sequence on every build and library, unlike the
-// standard distributions.
-class Azar {
- public:
-  explicit Azar(uint32_t semilla) : s_(semilla * 0x9E3779B97F4A7C15ull + 0x2545F4914F6CDD1Dull) {}
-  int Hasta(int n) {
-    s_ ^= s_ >> 12;
-    s_ ^= s_ << 25;
-    s_ ^= s_ >> 27;
-    const auto x = static_cast<uint32_t>((s_ * 0x2545F4914F6CDD1Dull) >> 32);
-    return n > 0 ? static_cast<int>(x % static_cast<uint32_t>(n)) : 0;
-  }
-  template <class T>
-  void Barajar(std::vector<T>& v) {
-    for (int i = static_cast<int>(v.size()) - 1; i > 0; --i)
-      std::swap(v[static_cast<std::size_t>(i)], v[static_cast<std::size_t>(Hasta(i + 1))]);
-  }
-
- private:
-  uint64_t s_;
-};
+using Azar = TAzarEscuela;
 
 struct Materia {
   const char* abrev;

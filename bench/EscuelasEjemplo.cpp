@@ -31,39 +31,6 @@ std::string Nombre(const char* base, int n) {
   return b;
 }
 
-// A field from a UTF-8 literal; the model keeps Windows-1252.
-template <std::size_t N>
-void Texto(char (&campo)[N], std::string_view utf8) {
-  plat::CopiarCampo(campo, plat::Utf8AWin1252(utf8));
-}
-
-// Periods of 55 minutes from 08:00, a break of 30 after the third, in both
-// frameworks; the periods past the day's go on from 14:00 while they start
-// before 23:00. Each half position takes the second half of its period.
-void Periodos() {
-  int inicio = 8 * 60;
-  for (int h = 0; h < MaxHoras; ++h) {
-    if (h == 3) inicio += 30;
-    if (inicio + 55 > 24 * 60) break;
-    for (int m = 0; m < 2; ++m) {
-      const int desde = inicio + m * 28, dura = m ? 27 : 55;
-      char b[16];
-      for (auto& marco : FranjasMarco) {
-        TFranjaMarco& f = marco[2 * h + m];
-        std::snprintf(b, sizeof b, "%02d:%02d", desde / 60, desde % 60);
-        plat::CopiarCampo(f.Inicio, b);
-        f.LongInicio = 5;
-        std::snprintf(b, sizeof b, "%d", dura);
-        plat::CopiarCampo(f.Duracion, b);
-        f.LongDuracion = static_cast<uint8_t>(std::strlen(f.Duracion));
-        f.InicioMin = desde;
-        f.DuracionMin = dura;
-      }
-    }
-    inicio += 55;
-  }
-}
-
 struct Materia {
   const char* abrev;
   uint8_t pond;
@@ -103,6 +70,30 @@ std::string NombreProfesor(int i) {
 
 }  // namespace
 
+void PeriodosEjemplo() {
+  int inicio = 8 * 60;
+  for (int h = 0; h < MaxHoras; ++h) {
+    if (h == 3) inicio += 30;
+    if (inicio + 55 > 24 * 60) break;
+    for (int m = 0; m < 2; ++m) {
+      const int desde = inicio + m * 28, dura = m ? 27 : 55;
+      char b[16];
+      for (auto& marco : FranjasMarco) {
+        TFranjaMarco& f = marco[2 * h + m];
+        std::snprintf(b, sizeof b, "%02d:%02d", desde / 60, desde % 60);
+        plat::CopiarCampo(f.Inicio, b);
+        f.LongInicio = 5;
+        std::snprintf(b, sizeof b, "%d", dura);
+        plat::CopiarCampo(f.Duracion, b);
+        f.LongDuracion = static_cast<uint8_t>(std::strlen(f.Duracion));
+        f.InicioMin = desde;
+        f.DuracionMin = dura;
+      }
+    }
+    inicio += 55;
+  }
+}
+
 void SemanaEjemplo() {
   NumDias = 5;
   NumHoras = 6;
@@ -114,7 +105,7 @@ void SemanaEjemplo() {
 
 void EscuelaMediana() {
   SemanaEjemplo();
-  Periodos();
+  PeriodosEjemplo();
   const Materia materias[] = {
       {"MAT", 4, "4", "1111", 8, "Matemáticas", "Matemát.", "Matemáticas"},
       {"LEN", 4, "4", "1111", 8, "Lengua Castellana y Literatura", "Lengua",
@@ -129,8 +120,8 @@ void EscuelaMediana() {
   };
   auto asignatura = [](const char* abrev, uint8_t pond, const char* nombre, const char* abrev8) {
     const int32_t i = Asig(abrev, pond);
-    Texto(NomAsig[i].Nombre, nombre);
-    Texto(NomAsig[i].Abrev8, abrev8);
+    TextoUtf8(NomAsig[i].Nombre, nombre);
+    TextoUtf8(NomAsig[i].Abrev8, abrev8);
   };
   for (const Materia& m : materias) asignatura(m.abrev, m.pond, m.nombre, m.abrev8);
   asignatura("REL", 1, "Religión", "Religión");
@@ -151,7 +142,7 @@ void EscuelaMediana() {
       plat::CopiarCampo(Grupos[i].G.Nivel, nivel);
       plat::CopiarCampo(Grupos[i].G.Curso, bach ? "BAC" : "ESO");
       plat::CopiarCampo(Grupos[i].G.Grupo, letra);
-      Texto(Grupos[i].Descrip, nivel + "º " + (bach ? "Bachillerato " : "ESO ") + letra);
+      TextoUtf8(Grupos[i].Descrip, nivel + "º " + (bach ? "Bachillerato " : "ESO ") + letra);
       grupos.push_back(nombre);
     }
   // Teachers: per subject a department; religion and values two each. 55 in all.
@@ -160,8 +151,8 @@ void EscuelaMediana() {
     const int32_t p = Entidad(Profes, NumProfes, abrev);
     Profes[p].MaxHDia = 5;
     Profes[p].MinHDia = 0;
-    Texto(Profes[p].Nombre, NombreProfesor(numProf++));
-    Texto(Profes[p].Depart, departamento);
+    TextoUtf8(Profes[p].Nombre, NombreProfesor(numProf++));
+    TextoUtf8(Profes[p].Depart, departamento);
   };
   for (const Materia& m : materias)
     for (int t = 0; t < m.profesores; ++t) profesor(Nombre(m.abrev, t + 1), m.departamento);
@@ -178,7 +169,7 @@ void EscuelaMediana() {
   // rooms (two places each), two workshops, and two for the options.
   auto aula = [](const std::string& abrev, const std::string& nombre) {
     const int32_t i = Entidad(Aulas, NumAulas, abrev);
-    Texto(Aulas[i].Nombre, nombre);
+    TextoUtf8(Aulas[i].Nombre, nombre);
     return i;
   };
   for (int32_t g = 0; g < NumGrupos; ++g)
@@ -286,7 +277,7 @@ void EscuelaPequena(int horas, bool mediasHoras) {
   NumHoras = horas;
   MediasHoras = mediasHoras ? 1 : 0;
   CalcularIntervalosDia();
-  Periodos();
+  PeriodosEjemplo();
   const std::string media(1, static_cast<char>(MEDIA_HORA));
   struct Pequena {
     const char* abrev;
@@ -312,14 +303,14 @@ void EscuelaPequena(int horas, bool mediasHoras) {
     materias.push_back({"PLA", "2", "11", false, "Educación Plástica, Visual y Audiovisual", "PLASTICA"});
     materias.push_back({"FRA", "2", "11", false, "Segunda Lengua Extranjera: Francés", ""});
   }
-  for (const Pequena& m : materias) Texto(NomAsig[Asig(m.abrev, 2)].Nombre, m.nombre);
+  for (const Pequena& m : materias) TextoUtf8(NomAsig[Asig(m.abrev, 2)].Nombre, m.nombre);
   const char* const opciones[3][2] = {
       {"OPA", "Cultura Clásica"}, {"OPB", "Iniciación a la Actividad Emprendedora"},
       {"OPC", "Oratoria y Debate"}};
-  for (const auto& o : opciones) Texto(NomAsig[Asig(o[0], 1)].Nombre, o[1]);
-  Texto(NomAsig[Asig("REL", 1)].Nombre, "Religión");
-  Texto(NomAsig[Asig("VAL", 1)].Nombre, "Atención Educativa");
-  Texto(NomAsig[Asig("TUT", 1)].Nombre, "Tutoría");
+  for (const auto& o : opciones) TextoUtf8(NomAsig[Asig(o[0], 1)].Nombre, o[1]);
+  TextoUtf8(NomAsig[Asig("REL", 1)].Nombre, "Religión");
+  TextoUtf8(NomAsig[Asig("VAL", 1)].Nombre, "Atención Educativa");
+  TextoUtf8(NomAsig[Asig("TUT", 1)].Nombre, "Tutoría");
 
   const int niveles = 2, porNivel = 3;
   std::vector<std::string> grupos;
@@ -332,7 +323,7 @@ void EscuelaPequena(int horas, bool mediasHoras) {
       plat::CopiarCampo(Grupos[i].G.Nivel, nivel);
       plat::CopiarCampo(Grupos[i].G.Curso, "ESO");
       plat::CopiarCampo(Grupos[i].G.Grupo, letra);
-      Texto(Grupos[i].Descrip, nivel + "º ESO " + letra);
+      TextoUtf8(Grupos[i].Descrip, nivel + "º ESO " + letra);
       grupos.push_back(nombre);
     }
   int numProf = 0;
@@ -340,8 +331,8 @@ void EscuelaPequena(int horas, bool mediasHoras) {
     const int32_t p = Entidad(Profes, NumProfes, abrev);
     Profes[p].MaxHDia = 6;
     Profes[p].MinHDia = 0;
-    Texto(Profes[p].Nombre, NombreProfesor(numProf++));
-    Texto(Profes[p].Depart, departamento);
+    TextoUtf8(Profes[p].Nombre, NombreProfesor(numProf++));
+    TextoUtf8(Profes[p].Depart, departamento);
   };
   for (const Pequena& m : materias)
     for (int t = 0; t < (m.porNivel ? niveles : 1); ++t) profesor(Nombre(m.abrev, t + 1), m.nombre);
@@ -352,7 +343,7 @@ void EscuelaPequena(int horas, bool mediasHoras) {
   }
   auto aula = [](const std::string& abrev, const std::string& nombre, char juntas = 0) {
     const int32_t i = Entidad(Aulas, NumAulas, abrev);
-    Texto(Aulas[i].Nombre, nombre);
+    TextoUtf8(Aulas[i].Nombre, nombre);
     if (juntas) std::memset(Aulas[i].Marcas, juntas, PosicionesSemana);
   };
   for (int32_t g = 0; g < NumGrupos; ++g)

@@ -4,9 +4,23 @@
 // every group is busy every hour.
 
 #include <cstdint>
+#include <cstddef>
+#include <string_view>
+
+#include "platform/text/Texto.h"
 
 // The sample schools' week: 5 days of 6 whole hours, a cut after the third.
 void SemanaEjemplo();
+// Periods of 55 minutes from 08:00, a break of 30 after the third, in both
+// frameworks; the periods past the day's go on from 14:00 while they start
+// before 23:00. Each half position takes the second half of its period.
+void PeriodosEjemplo();
+
+// A field from a UTF-8 literal; the model keeps Windows-1252.
+template <std::size_t N>
+void TextoUtf8(char (&campo)[N], std::string_view utf8) {
+  plat::CopiarCampo(campo, plat::Utf8AWin1252(utf8));
+}
 
 // A secondary school of 25 groups (1st to 4th of ESO and 1st of
 // Bachillerato), 55 named teachers in their departments and 35 classrooms,

@@ -81,7 +81,7 @@ int ComandoEjemplo(int argc, char** argv) {
   }
   if (salida.empty()) {
     std::fprintf(stderr,
-                 "uso: ejemplo [--school medium|hard|large|siete|medias|fullN|cruzadoP-N[-S]] --out A.DAT "
+                 "uso: ejemplo [--school medium|hard|large|siete|medias|fullN|cruzadoP-N[-S]|parecidos[-S]] --out A.DAT "
                  "[--solved B.DAT] [--seed N]\n");
     return 2;
   }

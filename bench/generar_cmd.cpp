@@ -32,7 +32,7 @@ namespace {
 int Uso() {
   std::fprintf(stderr,
                "uso: morbelan-bench generar [--in A.DAT] [--out B.DAT] "
-               "[--school medium|hard|large|siete|medias|fullN|cruzadoP-N[-S]] [--seed N] [--mode NAME] "
+               "[--school medium|hard|large|siete|medias|fullN|cruzadoP-N[-S]|parecidos[-S]] [--seed N] [--mode NAME] "
                "[--power P] [--minutes-per-session M] [--advanced] [--combinations N] "
                "[--threads 1..4] [--repeat N]\n");
   return 2;

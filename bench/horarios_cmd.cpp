@@ -86,8 +86,10 @@ int ComandoHorarios(int argc, char** argv) {
   const std::string uso = "usage: horarios --in A.DAT [--cfg B.CFG] --out FOLDER [--kind K[,K...]] "
                           "[--setting S[,S...]] [--examples]; kinds " + Unidos(revision::NombresInformes()) +
                           " (default all), settings " + Unidos(revision::NombresAjustes()) +
-                          ", a layout cC-PAPER-mM-lL (columns 1|2, paper " + Unidos(revision::NombresPapel()) +
-                          ", cell model 1..5, lines 1..10) or tabla (every layout of the table)";
+                          ", a layout cC-PAPER-mM-lL[-bB][-fF] (columns 1..3, paper " +
+                          Unidos(revision::NombresPapel()) +
+                          ", cell model 1..5, lines 1..10, margins B mm, every font F points) or tabla (every "
+                          "layout of the table)";
   if (entrada.empty() || salida.empty()) return Error(uso);
   std::vector<std::string> tipos = informes.empty() ? revision::NombresInformes() : Lista(informes);
   for (const std::string& t : tipos)
@@ -172,7 +174,7 @@ int ComandoHorarios(int argc, char** argv) {
                   TextoJson(escuela).c_str(), a.nombre.c_str(), t.c_str(), json.c_str() + 1, ms);
       std::fflush(stdout);
       if (ejemplos)
-        for (const std::string& e : c.ejemplos)
+        for (const std::string& e : c.Ejemplos(false))
           std::fprintf(stderr, "%s %s: %s\n", a.nombre.c_str(), t.c_str(), e.c_str());
     }
   }

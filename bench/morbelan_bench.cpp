@@ -18,14 +18,14 @@ const Comando kComandos[] = {
     {"archivo", ComandoArchivo, "archivo --in A.DAT --out B.DAT [--repeat N]"},
     {"determinismo", ComandoDeterminismo, "determinismo [--table T]... [--school S] [--record]"},
     {"ejemplo", ComandoEjemplo,
-     "ejemplo [--school medium|hard|large|siete|medias|fullN|cruzadoP-N[-S]] --out A.DAT [--solved B.DAT] "
+     "ejemplo [--school medium|hard|large|siete|medias|fullN|cruzadoP-N[-S]|parecidos[-S]] --out A.DAT [--solved B.DAT] "
      "[--seed N]"},
     {"fundir", ComandoFundir,
      "fundir --in A.DAT --in2 B.DAT --out C.DAT [--first-hours H1,H2]"},
     {"exportar", ComandoExportar, "exportar --in A.DAT --dir D"},
     {"importar", ComandoImportar, "importar --dir D [--old] --out B.DAT"},
     {"generar", ComandoGenerar,
-     "generar [--in A.DAT] [--out B.DAT] [--school medium|hard|large|siete|medias|fullN|cruzadoP-N[-S]] "
+     "generar [--in A.DAT] [--out B.DAT] [--school medium|hard|large|siete|medias|fullN|cruzadoP-N[-S]|parecidos[-S]] "
      "[--seed N] [--mode NAME] [--power P] [--minutes-per-session M] [--advanced] "
      "[--combinations N] [--threads 1..4] [--repeat N]"},
     {"par", ComandoPar, "par (--in A.DAT | --school S) --out X.fet"},

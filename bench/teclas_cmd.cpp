@@ -320,19 +320,22 @@ struct TCifras {
   std::set<std::string> widgets;
   int presses = 0, typed = 0, commands = 0, unintended = 0, notDone = 0, reopened = 0, skipped = 0;
   std::vector<std::string> faltas;
+  bool traza = false;  // each fault also said at once, among the presses
   void Falta(const std::string& t) {
+    if (traza) std::fprintf(stderr, "morbelan-bench teclas: fault: %s\n", t.c_str());
     if (faltas.size() < 200) faltas.push_back(t);
   }
 };
 
 // Deterministic choice of a sample: the pair (widget, key) is pressed when
 // its hash falls on the seed's share.
-bool Elegido(const std::string& objetivo, const std::string& tecla, unsigned cada, unsigned semilla) {
-  if (cada <= 1) return true;
+std::uint64_t Huella(const std::string& objetivo, const std::string& tecla, unsigned semilla) {
   std::uint64_t h = 1469598103934665603ull ^ semilla;
   for (const char c : objetivo + "|" + tecla) h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
-  h ^= h >> 29;
-  return h % cada == 0;
+  return h ^ (h >> 29);
+}
+bool Elegido(const std::string& objetivo, const std::string& tecla, unsigned cada, unsigned semilla) {
+  return cada <= 1 || Huella(objetivo, tecla, semilla) % cada == 0;
 }
 
 // The command the window's menus name for the key, enabled where the
@@ -371,12 +374,56 @@ std::string ComandoDe(const TTecla& t) {
   return {};
 }
 
+// What one run presses: a seeded share of the pairs, narrowed to the
+// widgets whose name holds a text and to one key, to try one case again.
+struct TSeleccion {
+  unsigned cada = 1, semilla = 1;
+  std::string widget, tecla;
+  // Part `parte` of `partes` disjoint ones, for processes sweeping a place
+  // side by side.
+  unsigned parte = 0, partes = 1;
+  bool traza = false;  // each press named on stderr before it is made
+  // No press begun after this many seconds (0: no limit): a long sweep
+  // stopped in time still reports what it pressed.
+  long presupuesto = 0;
+  QElapsedTimer reloj;
+  bool agotado = false;
+  bool Agotado() {
+    if (presupuesto > 0 && reloj.isValid() && reloj.elapsed() >= presupuesto * 1000) agotado = true;
+    return agotado;
+  }
+  bool Elige(const std::string& lugar, const std::string& objetivo, const std::string& nombreTecla) const {
+    if (!widget.empty() && objetivo.find(widget) == std::string::npos) return false;
+    if (!tecla.empty() && nombreTecla != tecla) return false;
+    if (partes > 1 && Huella(lugar + objetivo, nombreTecla, 0) % partes != parte) return false;
+    return Elegido(lugar + objetivo, nombreTecla, cada, semilla);
+  }
+};
+
+// A spin box's or a list's own keys choose its value, as its arrows do. A
+// spin box steps with Up and Down whatever is held with them (Ctrl steps by
+// ten): the number changes in the box the keyboard is in, in sight, and is
+// checked when the box is left. A list's keys with Ctrl or Alt are left to
+// the commands.
+bool PasoPropio(const TObjetivo& o, const TTecla& t, bool enGiro) {
+  const bool flecha = t.tecla == Qt::Key_Up || t.tecla == Qt::Key_Down;
+  // A grid's cell edited in a spin box steps as one (the grid takes the
+  // plain arrows to move between rows).
+  if ((o.clase == TClase::Giro || enGiro) && flecha) return true;
+  return (o.clase == TClase::Giro || o.clase == TClase::Lista) &&
+         (flecha || t.tecla == Qt::Key_Home || t.tecla == Qt::Key_End) &&
+         !(t.mods & (Qt::ControlModifier | Qt::AltModifier));
+}
+
 class TBarrido {
  public:
-  TBarrido(TMainForm& v, fs::path archivo, unsigned cada, unsigned semilla, TCifras& c)
-      : v_(v), archivo_(std::move(archivo)), cada_(cada), semilla_(semilla), c_(c), teclas_(TodasLasTeclas()) {}
+  TBarrido(TMainForm& v, fs::path archivo, const TSeleccion& sel, TCifras& c, const plat::UiSinPantalla& ui)
+      : v_(v), archivo_(std::move(archivo)), sel_(sel), c_(c), ui_(ui), teclas_(TodasLasTeclas()) {}
 
   // The main window on each data tab.
+  // False when the budget stopped the sweep before its last press.
+  bool Completo() const { return !sel_.agotado; }
+
   void Pestanas() {
     for (int p = 0;; ++p) {
       // Opening the file again makes the frame anew.
@@ -398,16 +445,13 @@ class TBarrido {
   }
 
   // A window of the program's, opened modally over the main window.
+  // A window of the program's, opened modally over the main window; each
+  // page of its page control in turn, reached by a click on its tab.
   void Ventana(const std::string& clase) {
     std::shared_ptr<QWidget> ventana;
-    const auto llegar = [this, clase, &ventana]() -> QWidget* {
+    const auto crear = [this, clase, &ventana] {
       for (const TVentanaPrograma& p : VentanasPrograma())
         if (clase == p.Clase) ventana = p.Crear(v_);
-      if (!ventana) return nullptr;
-      ventana->show();
-      QApplication::setActiveWindow(ventana.get());
-      QApplication::processEvents();
-      return ventana.get();
     };
     const auto dejar = [&ventana] {
       if (auto* d = qobject_cast<QDialog*>(ventana.get())) d->reject();
@@ -415,7 +459,33 @@ class TBarrido {
       ventana.reset();
       QApplication::processEvents();
     };
-    Lugar(clase, llegar, dejar);
+    // The pages shown, by their tabs' texts (-1: no page control).
+    std::vector<std::pair<int, std::string>> paginas;
+    crear();
+    if (auto* control = ventana ? ventana->findChild<QTabWidget*>() : nullptr) {
+      for (int p = 0; p < control->count(); ++p)
+        if (control->isTabVisible(p) && control->isTabEnabled(p))
+          paginas.emplace_back(p, control->tabText(p).remove('&').toStdString());
+    }
+    if (paginas.empty()) paginas.emplace_back(-1, "");
+    dejar();
+    for (const auto& [p, texto] : paginas) {
+      const auto llegar = [&, p = p]() -> QWidget* {
+        crear();
+        if (!ventana) return nullptr;
+        ventana->show();
+        QApplication::setActiveWindow(ventana.get());
+        QApplication::processEvents();
+        if (auto* control = ventana->findChild<QTabWidget*>(); control && p > 0) {
+          QTabBar* barra = control->tabBar();
+          QTest::mouseClick(barra, Qt::LeftButton, {}, barra->tabRect(p).center());
+          QApplication::processEvents();
+          if (control->currentIndex() != p) return nullptr;
+        }
+        return ventana.get();
+      };
+      Lugar(p <= 0 ? clase : clase + " page " + texto, llegar, dejar);
+    }
   }
 
  private:
@@ -431,10 +501,11 @@ class TBarrido {
     for (const TObjetivo& o : objetivos) rutas.push_back(o.Nombre());
     for (std::size_t i = 0; i < rutas.size(); ++i) {
       bool alguno = false;
-      for (const TTecla& t : teclas_) alguno = alguno || Elegido(lugar + rutas[i], t.nombre, cada_, semilla_);
+      for (const TTecla& t : teclas_) alguno = alguno || sel_.Elige(lugar, rutas[i], t.nombre);
       if (!alguno) continue;
       for (const TTecla& t : teclas_) {
-        if (!Elegido(lugar + rutas[i], t.nombre, cada_, semilla_)) continue;
+        if (!sel_.Elige(lugar, rutas[i], t.nombre)) continue;
+        if (sel_.Agotado()) break;
         // The widget as this window now has it (a reopening makes new ones).
         TObjetivo* o = nullptr;
         for (TObjetivo& x : objetivos)
@@ -555,6 +626,33 @@ class TBarrido {
     }
   }
 
+  // Ctrl+Delete on a grid deletes its row once the user has said OK to the
+  // question it asks first.
+  bool BorradoConfirmado(const TObjetivo& o, const TTecla& t, std::size_t mensajesAntes) const {
+    if (o.clase != TClase::Rejilla || t.tecla != Qt::Key_Delete || t.mods != Qt::ControlModifier) return false;
+    for (std::size_t i = mensajesAntes; i < ui_.mensajes.size(); ++i) {
+      const auto& m = ui_.mensajes[i];
+      if ((m.flags & 0x0F) == plat::MB_OKCANCEL && m.respuesta == plat::IDOK) return true;
+    }
+    return false;
+  }
+
+  // A button's underlined letter clicks it as the mouse does, the press
+  // shown first: its action comes a moment after the key, and belongs to
+  // that key, not to the next one. Waited for within a bounded time.
+  static void EsperarBotones() {
+    const auto pulsandose = [] {
+      for (QWidget* v : QApplication::topLevelWidgets())
+        if (v->isVisible())
+          for (const QAbstractButton* b : v->findChildren<QAbstractButton*>())
+            if (b->isDown()) return true;
+      return false;
+    };
+    QElapsedTimer espera;
+    espera.start();
+    while (pulsandose() && espera.elapsed() < 5000) QTest::qWait(10);
+  }
+
   // One key on one widget; true when something changed and the file must be
   // opened again.
   bool Pulsar(const std::string& lugar, TObjetivo& o, const TTecla& t, QWidget* raiz) {
@@ -570,6 +668,7 @@ class TBarrido {
     for (QWidget* w : QApplication::topLevelWidgets())
       if (w->isVisible()) ventanas.insert(w);
     const std::string comando = ComandoDe(t);
+    const std::size_t mensajesAntes = ui_.mensajes.size();
     auto* marco = dynamic_cast<TMarcoDatos*>(MarcoDatos);
     TTable* actual = marco && marco->GrillaActual ? marco->GrillaActual->Tabla() : nullptr;
     const int filasAntes = actual && actual->Active() ? actual->RecordCount() : -1;
@@ -591,17 +690,30 @@ class TBarrido {
     });
     guardia.start();
     QWidget* foco = QApplication::focusWidget() ? QApplication::focusWidget() : o.w.data();
+    const bool enGiro = qobject_cast<QAbstractSpinBox*>(foco) ||
+                        (foco->parentWidget() && qobject_cast<QAbstractSpinBox*>(foco->parentWidget()));
     ++c_.presses;
+    if (sel_.traza) {
+      std::fprintf(stderr, "morbelan-bench teclas: pressing %s on %s %s\n", t.nombre.c_str(), lugar.c_str(),
+                   o.Nombre().c_str());
+      std::fflush(stderr);
+    }
     QTest::sendKeyEvent(QTest::Click, foco, t.tecla, t.texto, t.mods);
     QApplication::processEvents();
+    EsperarBotones();
     guardia.stop();
     CerrarLoAbierto(ventanas);
     if (!o.w) return true;
     Dejar(o);
     if (!raiz->isVisible()) {
-      // The key closed the window it was pressed in (a button's letter).
-      c_.Falta(lugar + " " + o.Nombre() + " " + t.nombre + ": closed the window");
-      ++c_.unintended;
+      // The key closed the window it was pressed in: right only when it is
+      // the underlined letter of the button that closes it.
+      if (comando.rfind("button ", 0) == 0) {
+        ++c_.commands;
+      } else {
+        c_.Falta(lugar + " " + o.Nombre() + " " + t.nombre + ": closed the window");
+        ++c_.unintended;
+      }
       return true;
     }
     const TEstado despues = Estado(raiz, propias);
@@ -619,11 +731,10 @@ class TBarrido {
       ++c_.typed;
     } else if (!comando.empty()) {
       ++c_.commands;
-    } else if ((o.clase == TClase::Giro || o.clase == TClase::Lista) &&
-               (t.tecla == Qt::Key_Up || t.tecla == Qt::Key_Down || t.tecla == Qt::Key_Home ||
-                t.tecla == Qt::Key_End) && !(t.mods & (Qt::ControlModifier | Qt::AltModifier))) {
-      // A spin box's or a list's own keys choose its value, as its arrows do.
+    } else if (PasoPropio(o, t, enGiro)) {
       ++c_.typed;
+    } else if (BorradoConfirmado(o, t, mensajesAntes)) {
+      ++c_.commands;
     } else {
       ++c_.unintended;
       c_.Falta(donde + ": " + Diferencia(antes, despues));
@@ -633,8 +744,9 @@ class TBarrido {
 
   TMainForm& v_;
   fs::path archivo_;
-  unsigned cada_, semilla_;
+  TSeleccion sel_;
   TCifras& c_;
+  const plat::UiSinPantalla& ui_;
   std::vector<TTecla> teclas_;
 };
 
@@ -653,17 +765,26 @@ std::string Esquema() {
 
 int Teclas(int argc, char** argv) {
   std::string entrada, soloLugar;
-  unsigned cada = 1, semilla = 1;
+  TSeleccion sel;
   for (int i = 0; i < argc; ++i) {
     const bool valor = i + 1 < argc;
     if (std::strcmp(argv[i], "--in") == 0 && valor) entrada = argv[++i];
-    else if (std::strcmp(argv[i], "--every") == 0 && valor) cada = static_cast<unsigned>(std::atoi(argv[++i]));
-    else if (std::strcmp(argv[i], "--seed") == 0 && valor) semilla = static_cast<unsigned>(std::atoi(argv[++i]));
+    else if (std::strcmp(argv[i], "--every") == 0 && valor) sel.cada = static_cast<unsigned>(std::atoi(argv[++i]));
+    else if (std::strcmp(argv[i], "--seed") == 0 && valor) sel.semilla = static_cast<unsigned>(std::atoi(argv[++i]));
     else if (std::strcmp(argv[i], "--place") == 0 && valor) soloLugar = argv[++i];
+    else if (std::strcmp(argv[i], "--widget") == 0 && valor) sel.widget = argv[++i];
+    else if (std::strcmp(argv[i], "--key") == 0 && valor) sel.tecla = argv[++i];
+    else if (std::strcmp(argv[i], "--trace") == 0) sel.traza = true;
+    else if (std::strcmp(argv[i], "--budget") == 0 && valor) sel.presupuesto = std::atol(argv[++i]);
+    else if (std::strcmp(argv[i], "--part") == 0 && valor) {
+      if (std::sscanf(argv[++i], "%u/%u", &sel.parte, &sel.partes) != 2 || sel.partes == 0 || sel.parte >= sel.partes)
+        return Error(std::string("--part wants K/N with K below N: ") + argv[i]);
+    }
     else return Error(std::string("unexpected argument: ") + argv[i]);
   }
-  if (entrada.empty() || cada == 0)
-    return Error("usage: teclas --in A.DAT [--every N] [--seed S] [--place tabs|WINDOW]");
+  if (entrada.empty() || sel.cada == 0)
+    return Error("usage: teclas --in A.DAT [--every N] [--seed S] [--place tabs|WINDOW] [--widget TEXT] "
+                 "[--key KEY] [--part K/N] [--budget SECONDS] [--trace]");
   std::error_code ec;
   if (!fs::is_regular_file(entrada, ec)) return Error("no timetable file: " + entrada);
   if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
@@ -681,6 +802,8 @@ int Teclas(int argc, char** argv) {
   DirPrograma = dir.ruta();
   InstalarServiciosPrograma();
   TCifras c;
+  c.traza = sel.traza;
+  bool completo = true;
   QElapsedTimer reloj;
   reloj.start();
   {
@@ -693,11 +816,13 @@ int Teclas(int argc, char** argv) {
     QApplication::processEvents();
     if (AbrirHorario(*v, archivo.string(), false) != 1) return Error("cannot open " + entrada);
     QApplication::processEvents();
-    TBarrido b(*v, archivo, cada, semilla, c);
+    sel.reloj.start();
+    TBarrido b(*v, archivo, sel, c, ui);
     if (soloLugar.empty() || soloLugar == "tabs") b.Pestanas();
     for (const char* ventana : {"TFormParaGen", "TFormModifEstructHorario", "TFormSelecImprimir", "TFormConfCelda",
                                 "TFormConfImp", "TFormEnviarEmail"})
       if (soloLugar.empty() || soloLugar == ventana) b.Ventana(ventana);
+    completo = b.Completo();
     v.reset();
     dm.reset();
   }
@@ -706,13 +831,15 @@ int Teclas(int argc, char** argv) {
   std::printf(
       "{\"platform\":\"%s\",\"key_scheme\":\"%s\",\"widgets\":%zu,\"keys\":%zu,\"presses\":%d,"
       "\"changed_by_typing\":%d,\"changed_by_commands\":%d,\"unintended\":%d,\"commands_not_done\":%d,"
-      "\"reopened\":%d,\"skipped\":%d,\"ms\":%lld}\n",
+      "\"reopened\":%d,\"skipped\":%d,\"complete\":%s,\"ms\":%lld}\n",
       TextoJson(QGuiApplication::platformName().toStdString()).c_str(), Esquema().c_str(), c.widgets.size(),
       TodasLasTeclas().size(), c.presses, c.typed, c.commands, c.unintended, c.notDone, c.reopened, c.skipped,
-      static_cast<long long>(reloj.elapsed()));
+      completo ? "true" : "false", static_cast<long long>(reloj.elapsed()));
   std::fflush(stdout);
   for (const std::string& f : c.faltas) std::fprintf(stderr, "morbelan-bench teclas: %s\n", TextoJson(f).c_str());
-  return c.unintended + c.notDone > 0 ? 1 : 0;
+  if (c.unintended + c.notDone > 0) return 1;
+  // Stopped by its budget: no fault in what it pressed, but not the whole.
+  return completo ? 0 : 2;
 }
 
 }  // namespace teclas_cmd

@@ -22,6 +22,7 @@
 #include "platform/files/NombreArchivo.h"
 #include "platform/net/Red.h"
 #include "platform/text/Texto.h"
+#include "printing/InformeComun.h"
 #include "printing/TextoCelda.h"
 #include "storage/Configuracion.h"
 
@@ -137,6 +138,8 @@ std::filesystem::path Renderizar(const TRenderPdf& render, int tipo, const std::
       if (std::filesystem::is_directory(pdf, ec)) error = EISDIR;
       else if (error == 0 && ::access(pdf.parent_path().c_str(), W_OK) != 0) error = errno;
       *causa = error != 0 ? plat::CausaSistema(error) : std::string();
+      // A sheet too small for the timetable: the print says why.
+      if (error == 0 && !ok && !RechazoImpresion().empty()) *causa = plat::Win1252AUtf8(RechazoImpresion());
     }
     if (!std::filesystem::is_directory(pdf, ec)) std::filesystem::remove(pdf, ec);
     return {};

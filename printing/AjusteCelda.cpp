@@ -228,9 +228,14 @@ std::vector<std::pair<std::size_t, std::size_t>> CortesDistintos(const std::stri
   }
   std::vector<std::pair<std::size_t, std::size_t>> r;
   for (std::size_t h = L; h-- > 0;) {
+    // A start that ends in a blank reads as the shorter one.
+    if (h > 0 && texto[h - 1] == ' ') continue;
     std::size_t t = 0;
     for (const TParecido& o : otros)
       if (o.inicio >= h && o.largo >= h) t = std::max(t, std::min(o.fin, o.largo - h) + 1);
+    // An end that starts with a blank is not seen after the mark ("Matem… I"
+    // reads as "Matemáticas II" too): it keeps the letter before it.
+    while (t > 0 && h + t < L && texto[L - t] == ' ') ++t;
     if (h + t < L) r.push_back({h, t});
   }
   return r;
@@ -263,6 +268,21 @@ std::string CortarTexto(const std::string& texto, double ancho,
     if (medir(t) <= ancho) return t;
   }
   return std::string(1, PuntosSuspensivos);
+}
+
+bool CorteDistinto(const std::string& corte, const std::string& texto, const std::vector<std::string>& familia) {
+  if (corte == texto) return true;
+  const std::size_t i = corte.find(PuntosSuspensivos);
+  if (i == std::string::npos || corte.size() == 1) return false;
+  const std::string cabeza = corte.substr(0, i), cola = corte.substr(i + 1);
+  auto muestra = [&](const std::string& c) {
+    return c.size() >= cabeza.size() + cola.size() && c.compare(0, cabeza.size(), cabeza) == 0 &&
+           c.compare(c.size() - cola.size(), cola.size(), cola) == 0;
+  };
+  if (!muestra(texto)) return false;
+  for (const std::string& c : familia)
+    if (c != texto && muestra(c)) return false;
+  return true;
 }
 
 std::string TextoQueCabe(const TQuickRep& qr, const TFuente& f, const std::string& texto,
@@ -390,7 +410,7 @@ std::string TituloLeccionesSinSitio() {
   return Traducir("SClasesSinSitio", "Clases que no caben en su celda:");
 }
 
-std::string EntradaLeccionSinSitio(int dia, int marco, int pos, const std::string& leccion) {
+std::string EntradaLeccionSinSitio(int dia, int marco, int desde, int hasta, const std::string& leccion) {
   std::string d = dia >= 0 && dia < MaxDias ? SinBlancosFinal(TextoCampo(NombresDias[dia])) : "";
-  return d + " " + TextoHoraMarco(marco, pos) + ": " + leccion;
+  return d + " " + TextoTramoMarco(marco, desde, hasta) + ": " + leccion;
 }

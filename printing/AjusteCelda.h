@@ -82,6 +82,10 @@ std::string TextoQueCabe(const plat::informe::TQuickRep& qr, const TFuente& f,
 std::string CortarTexto(const std::string& texto, double ancho,
                         const std::function<double(const std::string&)>& medir,
                         const std::vector<std::string>& familia);
+// Whether `corte`, what is left of `texto` after a cut (its start, "…",
+// its end), still reads as `texto` alone among `familia`; the mark alone
+// reads as nothing.
+bool CorteDistinto(const std::string& corte, const std::string& texto, const std::vector<std::string>& familia);
 // The narrowest `texto` may print in font `f` and still read as itself
 // among `familia`: whole, or its shortest cut that tells it apart (the mark
 // alone when nothing does).
@@ -112,6 +116,10 @@ struct TContenidoCelda {
   std::vector<int32_t> Sesiones;
   int LineasTexto = 0;
   int Lineas() const { return static_cast<int>(Sesiones.size()) + LineasTexto; }
+  // Lessons whose fields go on on a spare line of the cell; the lines the
+  // cell asks for with those spare lines.
+  int LineasBajadas = 0;
+  int LineasPedidas() const { return Lineas() + LineasBajadas; }
 };
 
 // The lessons of ring `x` that stand at `slot` and belong to entity `e` of
@@ -149,6 +157,8 @@ std::string LineaDeTextos(const TModeloCelda& m, F&& texto) {
 }
 
 // The heading of the list of lessons a timetable could not show in their
-// cells, and one entry of it: the cell's day and period, then the lesson.
+// cells, and one entry of it: the cell's day and the lesson's span in it,
+// from position `desde` to position `hasta` (a class of two hours
+// "09:00-11:00"), then the lesson.
 std::string TituloLeccionesSinSitio();
-std::string EntradaLeccionSinSitio(int dia, int marco, int pos, const std::string& leccion);
+std::string EntradaLeccionSinSitio(int dia, int marco, int desde, int hasta, const std::string& leccion);

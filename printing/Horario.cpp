@@ -11,6 +11,7 @@
 #include <ctime>
 #include <strings.h>
 #include <filesystem>
+#include <limits>
 #include <map>
 
 #include "model/K.h"
@@ -213,6 +214,7 @@ TQRShape* TFormHorario::CrearMarcoCelda(double izq, double arriba, double ancho,
 
 void TFormHorario::ConstruirPaginaHorario(TModeloCelda& m) {
   modelo_ = &m;
+  AltoCabeceraHoja = m.AltoCabecera;
   TFuente* fuentes = FuentesDe(m);
   auto fuente = [&](int ranura) { return fuentes ? fuentes[ranura] : FuentePlantilla(); };
   // The period range, written back into the model.
@@ -314,8 +316,10 @@ void TFormHorario::ConstruirPaginaHorario(TModeloCelda& m) {
   EscalaAncho = escala.Campos;
   EscalaLetra = escala.Letra;
   AnchoCelda = repartido;
-  // Objects for as many lines as the fullest cell needs.
-  VaciarRejilla(std::max(lineas, MaxLineasNecesarias()));
+  // Objects for as many lines as the fullest cell needs; in cells narrowed
+  // below their fields a lesson may take two.
+  const int objetos = std::max(lineas, MaxLineasNecesarias());
+  VaciarRejilla(EscalaAncho < 1 ? std::min(LineasObjetosMax, 2 * objetos) : objetos);
 
   // Header items.
   const TObjetoPagina elementos[] = {
@@ -332,10 +336,23 @@ void TFormHorario::ConstruirPaginaHorario(TModeloCelda& m) {
   LabTitulo->Caption = std::string(TextoCampo(PalabrasImpresion[3])) + " - " +
                        std::string(TextoCampo(PalabrasImpresion[palabra]));
   LabFecha->Caption = FechaHoraImpresion();
+  // The header laid out for the longest texts its records print: what one
+  // timetable across needs, and whether this page gives it.
+  {
+    const std::vector<TTextoCabecera> textos = TextosCabecera(true);
+    cabeceraBase_.Guardar(textos);
+    const TCabeceraDispuesta c = DisponerCabecera(QR, textos, W);
+    CabeceraEntera = c.entera;
+    NecesitaAncho = c.entera ? 0 : c.necesita;
+    cabeceraBase_.Restaurar();
+  }
+  NecesitaAlto = AltoMinimoRejilla();
 
   // Day names: whole; the report shrinks one that does not fit its column
-  // and, at the legible floor, cuts it with a mark.
-  const double arribaRejilla = m.AltoCabecera + 5 + AltoFilaDias;
+  // and, at the legible floor, cuts it with a mark. One that cannot read
+  // whole even at the floor has the page laid out with fewer timetables
+  // across, or refused with one.
+  const double arribaRejilla = AltoCabeceraHoja + 5 + AltoFilaDias;
   EtiquetasDias.clear();
   std::vector<std::string> nombresDias, textosHoras;
   for (int d = 0; d < NumDias && d < MaxDias; ++d)
@@ -343,23 +360,42 @@ void TFormHorario::ConstruirPaginaHorario(TModeloCelda& m) {
   for (int n = 0; n < NumMarcos; ++n)
     for (int q = p0; q < 2 * m.HoraHasta && q < PosicionesDia; q += s)
       if (MarcoParticipa(n)) textosHoras.push_back(TextoHora(n, q));
-  DiasIndistintos = false;
+  DiasCortados = false;
+  TFuente sueloDias = fuente(FUENTE_FILA0);
+  sueloDias.Tamano = std::min(sueloDias.Tamano, PuntosLegibles);
+  double anchoDia = 0;
+  for (const std::string& nombre : nombresDias) anchoDia = std::max(anchoDia, QR.TextWidth(sueloDias, " " + nombre));
+  DiasCortados = anchoDia > AnchoCelda - 3 + 0.5;
+  {
+    // One timetable across at the floor: the hour column, then each day as
+    // wide as its name.
+    TFuente sueloHoras = fuente(FUENTE_COLUMNA0);
+    sueloHoras.Tamano = std::min(sueloHoras.Tamano, PuntosLegibles);
+    double horas = 0;
+    for (int n = 0; n < NumMarcos; ++n) {
+      double w = 10;
+      if (!MarcoParticipa(n)) continue;
+      for (int q = p0; q < 2 * m.HoraHasta && q < PosicionesDia; q += s)
+        w = std::max(w, QR.TextWidth(sueloHoras, TextoHora(n, q)) + 1);
+      horas += w + (n == 0 ? 4 : 2);
+    }
+    if (m.OcultarColumnaHoras) horas = 0;
+    NecesitaAncho = std::max(NecesitaAncho, horas + 2 + dias * (std::ceil(anchoDia) + 4));
+  }
   for (int d = 0; d < NumDias && d < MaxDias; ++d) {
-    const std::string nombre(SinBlancosFinal(TextoCampo(NombresDias[d])));
+    const std::string& nombre = nombresDias[static_cast<std::size_t>(d)];
     std::string t = " " + nombre;
     TFuente f = fuenteDias;
-    TFuente suelo = f;
-    suelo.Tamano = std::min(suelo.Tamano, PuntosLegibles);
-    if (AnchoMinimoDistinto(QR, suelo, nombre, nombresDias) > AnchoCelda - 3 - QR.TextWidth(suelo, " "))
-      DiasIndistintos = true;
-    if (QR.TextWidth(f, t) > AnchoCelda - 3) {
-      // Cut so that it tells its day from the others ("MI…", "MA…").
+    // Shrunk with its leading blank; at the floor, cut so that it tells its
+    // day from the others ("MI…", "MA…").
+    while (QR.TextWidth(f, t) > AnchoCelda - 3 + 0.5 && f.Tamano > PuntosLegibles) --f.Tamano;
+    if (QR.TextWidth(f, t) > AnchoCelda - 3 + 0.5) {
       const TTextoAjustado a = AjustarTexto(QR, f, nombre, AnchoCelda - 3 - QR.TextWidth(f, " "), nombresDias);
       f = a.Fuente;
       t = " " + a.Texto;
     }
     TQRLabel* l = CrearEtiquetaInforme(t, d * AnchoCelda + AnchoColumnaHoras + 2,
-                                       m.AltoCabecera + 0.2 * AltoFilaDias, AnchoCelda - 3,
+                                       AltoCabeceraHoja + 0.2 * AltoFilaDias, AnchoCelda - 3,
                                        AltoFilaDias, 1, W);
     l->SetFont(f);
     l->Transparent = false;
@@ -452,6 +488,83 @@ void TFormHorario::ConstruirPaginaHorario(TModeloCelda& m) {
   EtiquetaSinSitioSigue->Enabled = false;
   for (auto& lista : ListasLeyenda) lista.clear();
   ListasCreadas = true;
+}
+
+std::vector<TTextoCabecera> TFormHorario::TextosCabecera(bool largos) {
+  // A record's fields; or, for the report, the longest of every record.
+  auto campo = [&](const std::string& nombre) {
+    if (!largos) return SinBlancosFinal(datos_.Campo(nombre));
+    std::string r;
+    for (int32_t e = 0; Entidades && e < NumEntidades(Entidades); ++e) {
+      const TEntidad& x = Entidades[e];
+      if (x.Id == NINGUNO) continue;
+      std::string t;
+      if (nombre == "ABREV") t = TextoCampo(x.Abrev);
+      else if (nombre == "NOMBRE") t = TextoCampo(x.Nombre);
+      else if (nombre == "DESCRIP") t = TextoCampo(x.Descrip);
+      t = SinBlancosFinal(t);
+      if (QR.TextWidth(QR.Font(), t) > QR.TextWidth(QR.Font(), r)) r = t;
+    }
+    return r;
+  };
+  const int registros = std::max(1, NumEntidades(Entidades));
+  std::vector<TTextoCabecera> r = {
+      {LabMorbelan, LabMorbelan->Caption, false},
+      {LabCentro, LabCentro->Caption, true},
+      {LabTitulo, LabTitulo->Caption, false},
+      {QRSysData1, QRSysData1->Text + std::to_string(std::max(999, QR.PageNumber())), false},
+      {QRSysData2, QRSysData2->Text + std::to_string(largos ? registros : std::max(1, ContadorHorarios)), false},
+      {ExprAbrev, campo("ABREV"), false},
+      {ExprNombre, campo(ExprNombre->DataField), true},
+      {ExprTNCG, largos ? std::string() : ExprTNCG->Expression(), true},
+      {LabDepart, largos ? std::string() : LabDepart->Caption, true},
+      {LabTutor, largos ? std::string() : LabTutor->Caption, true},
+      {LabFecha, LabFecha->Caption, false}};
+  return r;
+}
+
+// This timetable's header from the report's: its names may take more lines.
+void TFormHorario::DisponerCabeceraHorario() {
+  cabeceraBase_.Restaurar();
+  const TCabeceraDispuesta c = DisponerCabecera(QR, TextosCabecera(false), AnchoColumna);
+  AltoCabeceraHoja = modelo_->AltoCabecera + std::ceil(c.crece);
+}
+
+double TFormHorario::AltoMinimoRejilla() const {
+  // Rows of one line each, two frames keeping the clock, squeezed until a
+  // field's box no longer holds its text at the legible floor.
+  const TModeloCelda& m = *modelo_;
+  const TFuente* f = FuentesDe(m);
+  double minima = 0;
+  for (int k = 0; k < RanurasCelda; ++k) {
+    if (RanuraVacia(m.CodigosCelda[k])) continue;
+    TFuente x = f ? f[k] : FuentePlantilla();
+    x.Tamano = std::min(x.Tamano, PuntosLegibles);
+    const double caja = LineaCelda.Rect[k].Abajo - LineaCelda.Rect[k].Arriba;
+    if (caja > 0) minima = std::max(minima, 0.8 * QR.TextHeight(x) / caja);
+  }
+  minima = std::clamp(minima, 0.05, 1.0);
+  const int s = Paso();
+  double rejilla = 0;
+  if (!UsarMarcos) {
+    for (int q = 2 * (m.HoraDesde - 1); q < 2 * m.HoraHasta && q < PosicionesDia; q += s)
+      rejilla += std::max(LineaCelda.Alto + 4, AltoParaLineas(1) + 1);
+  } else {
+    int32_t inicio = 1 << 30, fin = 0;
+    for (int n = 0; n < NumMarcos; ++n)
+      for (int q = 2 * (m.HoraDesde - 1); q < 2 * m.HoraHasta && q < PosicionesDia; q += s)
+        if (MarcoParticipa(n) && InicioBase[n][q] >= 0) {
+          inicio = std::min(inicio, InicioBase[n][q]);
+          fin = std::max(fin, InicioBase[n][q] + AltoBase[n][q]);
+        }
+    rejilla = std::max(0, fin - inicio);
+  }
+  return m.AltoCabecera + AltoFilaDias + 20 + rejilla * minima;
+}
+
+bool TFormHorario::HojaSuficiente() const {
+  const double alto = QR.PaperLengthPx() - MmAPixeles(QR.Page.TopMargin) - MmAPixeles(QR.Page.BottomMargin);
+  return !DiasCortados && CabeceraEntera && NecesitaAlto <= alto + 0.5;
 }
 
 // ---- cell texts -------------------------------------------------------------------
@@ -562,7 +675,6 @@ int32_t TFormHorario::TextoCeldaImpresa(int32_t sesion, int dia, int linea, int 
     l->SetFontColor(tinta);
     if (!textos[k].empty()) orden[n++] = k;
   }
-  std::stable_sort(orden, orden + n, [&](int a, int b) { return etiquetas[a]->Left < etiquetas[b]->Left; });
   const double borde = celda ? celda->Left + celda->Width - 2 : 1e9;
   auto necesita = [&](int k) { return QR.TextWidth(etiquetas[k]->Font(), textos[k]) + 1; };
   // What a text needs at the legible floor, cut to what tells it from the
@@ -572,18 +684,7 @@ int32_t TFormHorario::TextoCeldaImpresa(int32_t sesion, int dia, int linea, int 
     f.Tamano = std::min(f.Tamano, PuntosLegibles);
     return std::ceil(AnchoMinimoDistinto(QR, f, textos[k], familias_[k]) + 0.5);
   };
-  // The rows of the line: fields that share their height, left to right.
-  std::vector<std::vector<int>> filas;
-  for (int a = 0; a < n; ++a) {
-    const TQRLabel* l = etiquetas[orden[a]];
-    std::vector<int>* fila = nullptr;
-    for (auto& f : filas) {
-      const TQRLabel* o = etiquetas[f.front()];
-      if (o->Top < l->Top + l->Height && l->Top < o->Top + o->Height) fila = &f;
-    }
-    if (fila) fila->push_back(orden[a]);
-    else filas.push_back({orden[a]});
-  }
+  const std::vector<std::vector<int>> filas = FilasDeCampos(etiquetas, orden, n);
   auto disponer = [&](const std::vector<int>& fila) {
     // A text too wide for its field: the row's fields are laid again left
     // to right, each where it stands or packed after the one before,
@@ -635,18 +736,8 @@ int32_t TFormHorario::TextoCeldaImpresa(int32_t sesion, int dia, int linea, int 
     // The row's texts do not fit whole even at the legible floor, and the
     // cell has a line to spare: the fields that do not fit go on under the
     // others rather than being cut.
-    auto necesitaSuelo = [&](int k) {
-      TFuente f = etiquetas[k]->Font();
-      f.Tamano = std::min(f.Tamano, PuntosLegibles);
-      return std::ceil(QR.TextWidth(f, textos[k]) + 1);
-    };
-    double suma = 0;
-    std::size_t corte = fila.size();
+    const std::size_t corte = CorteFila(fila, etiquetas, textos, borde);
     const double izq0 = etiquetas[fila.front()]->Left;
-    for (std::size_t a = 0; a < fila.size(); ++a) {
-      suma += necesitaSuelo(fila[a]) + 3;
-      if (izq0 + suma > borde + 3 && corte == fila.size()) corte = std::max<std::size_t>(a, 1);
-    }
     if (corte < fila.size() && LineasSobrantes > 0 && linea + 1 < LineasObjetos() && !bajada_) {
       double alto = 0;
       for (int k : fila) alto = std::max(alto, etiquetas[k]->Height);
@@ -674,14 +765,22 @@ int32_t TFormHorario::TextoCeldaImpresa(int32_t sesion, int dia, int linea, int 
   }
   // A code cut narrower than what tells it from the school's others would
   // read as another: the lesson is not shown here but listed, when its
-  // list line shows it whole, and a lesson after it may take the line.
+  // list line shows it whole (going on over lines, so each word must fit
+  // the column), and a lesson after it may take the line.
   auto listable = [&] {
     TFuente f = FuenteSinSitio;
     f.Tamano = std::min(f.Tamano, PuntosLegibles);
-    const std::string entrada = EntradaLeccionSinSitio(dia, F, pos, LineaDeTextos(m, [&](int codigo) {
+    const int fin = F < NumMarcos && dia < MaxDias ? Celdas[F][dia][pos].Fin : pos;
+    const std::string entrada = EntradaLeccionSinSitio(dia, F, pos, FinLeccionEnCelda(sesion, dia, pos, fin),
+                                                       LineaDeTextos(m, [&](int codigo) {
       return codigo == EL_PREF ? std::string() : TextoElemento(codigo, sesion, dia, 0, pos);
     }));
-    return QR.TextWidth(f, entrada) + 1 <= QR.ColumnWidthPx();
+    for (std::size_t i = 0; i < entrada.size();) {
+      const std::size_t j = std::min(entrada.find(' ', i), entrada.size());
+      if (QR.TextWidth(f, entrada.substr(i, j - i)) + 1 > QR.ColumnWidthPx()) return false;
+      i = j + 1;
+    }
+    return true;
   };
   // So is a text squeezed to a box narrower than even its mark: the
   // report would print the mark over the field beside it.
@@ -710,6 +809,57 @@ int32_t TFormHorario::TextoCeldaImpresa(int32_t sesion, int dia, int linea, int 
   return 1;
 }
 
+std::vector<std::vector<int>> TFormHorario::FilasDeCampos(TQRLabel* const* etiquetas, int* orden, int n) {
+  std::stable_sort(orden, orden + n, [&](int a, int b) { return etiquetas[a]->Left < etiquetas[b]->Left; });
+  std::vector<std::vector<int>> filas;
+  for (int a = 0; a < n; ++a) {
+    const TQRLabel* l = etiquetas[orden[a]];
+    std::vector<int>* fila = nullptr;
+    for (auto& f : filas) {
+      const TQRLabel* o = etiquetas[f.front()];
+      if (o->Top < l->Top + l->Height && l->Top < o->Top + o->Height) fila = &f;
+    }
+    if (fila) fila->push_back(orden[a]);
+    else filas.push_back({orden[a]});
+  }
+  return filas;
+}
+
+std::size_t TFormHorario::CorteFila(const std::vector<int>& fila, TQRLabel* const* etiquetas,
+                                    const std::string* textos, double borde) const {
+  double suma = 0;
+  const double izq0 = etiquetas[fila.front()]->Left;
+  for (std::size_t a = 0; a < fila.size(); ++a) {
+    TFuente f = etiquetas[fila[a]]->Font();
+    f.Tamano = std::min(f.Tamano, PuntosLegibles);
+    suma += std::ceil(QR.TextWidth(f, textos[fila[a]]) + 1) + 3;
+    if (izq0 + suma > borde + 3) return std::max<std::size_t>(a, 1);
+  }
+  return fila.size();
+}
+
+int TFormHorario::LineasLeccion(int32_t sesion, int n, int d, int q) const {
+  const TModeloCelda& m = *modelo_;
+  const TQRShape* celda = MarcoCelda(n, d, q);
+  if (!celda || sesion < 0 || LineasObjetos() < 2) return 1;
+  TQRLabel* etiquetas[RanurasCelda] = {};
+  std::string textos[RanurasCelda];
+  int orden[RanurasCelda];
+  int k = 0;
+  for (int r = 0; r < RanurasCelda; ++r) {
+    const TQRLabel* l = EtiquetaCelda(n, d, q, 0, r);
+    if (!l || TextoCampo(m.CodigosCelda[r]).size() < 2) continue;
+    textos[r] = TextoElemento(NumeroElementoCelda(m.CodigosCelda[r]), sesion, d, 0, q);
+    if (textos[r].empty()) continue;
+    etiquetas[r] = const_cast<TQRLabel*>(l);
+    orden[k++] = r;
+  }
+  const double borde = celda->Left + celda->Width - 2;
+  for (const std::vector<int>& fila : FilasDeCampos(etiquetas, orden, k))
+    if (CorteFila(fila, etiquetas, textos, borde) < fila.size()) return 2;
+  return 1;
+}
+
 // ---- the detail band ------------------------------------------------------------------
 
 void TFormHorario::QRBeforePrint(TQuickRep*, bool& imprimir) {
@@ -718,6 +868,7 @@ void TFormHorario::QRBeforePrint(TQuickRep*, bool& imprimir) {
   ConContenido = false;
   EscalaMenor = 1;
   Ajustados = ConSinSitio = 0;
+  ListaSiguio = false;
   imprimir = true;
 }
 
@@ -732,11 +883,12 @@ void TFormHorario::QRAfterPrint(TQuickRep* qr) {
     avisos.push_back(TextoConValores(
         Traducir("SFilasAjustadas", "Horarios con las filas ajustadas a sus clases para caber en la página: %1."),
         {std::to_string(Ajustados)}));
-  if (UnaColumna && modelo_)
+  if (ColumnasPedidas > 0)
     avisos.push_back(TextoConValores(
-        Traducir("SUnHorarioPorHoja",
-                 "Con %1 horarios a lo ancho de una hoja de %2 mm los días no se distinguen: se imprime un horario a lo ancho."),
-        {std::to_string(modelo_->Columnas), std::to_string(static_cast<int>(std::lround(QR.PaperWidthMm())))}));
+        Traducir("SMenosHorariosPorHoja",
+                 "Con %1 horarios a lo ancho de una hoja de %2 mm los días o la cabecera no caben enteros: se imprimen %3 a lo ancho."),
+        {std::to_string(ColumnasPedidas), std::to_string(static_cast<int>(std::lround(QR.PaperWidthMm()))),
+         std::to_string(QR.Columns())}));
   if (ConSinSitio > 0)
     avisos.push_back(TextoConValores(
         Traducir("SHorariosSinSitio",
@@ -779,7 +931,7 @@ int32_t TFormHorario::BaseRejilla() const {
 
 void TFormHorario::ColocarObjetosCelda(int n, int d, int q) {
   const TModeloCelda& m = *modelo_;
-  const double arribaRejilla = m.AltoCabecera + 5 + AltoFilaDias;
+  const double arribaRejilla = AltoCabeceraHoja + 5 + AltoFilaDias;
   TQRShape* celda = MarcoCelda(n, d, q);
   if (!celda || InicioFila[n][q] < 0) return;
   const double T = std::trunc(arribaRejilla + InicioFila[n][q] - BaseRejilla());
@@ -822,13 +974,16 @@ void TFormHorario::ColocarRejilla() {
     for (int q = p0; q < 2 * m.HoraHasta && q < PosicionesDia; q += s)
       if (MarcoParticipa(n) && InicioFila[n][q] >= 0) fin = std::max(fin, InicioFila[n][q] + AltoFila[n][q]);
   const double rejilla = fin - base;
-  DetailBand->Height = std::trunc(m.AltoCabecera + AltoFilaDias + rejilla + 20);
+  DetailBand->Height = std::trunc(AltoCabeceraHoja + AltoFilaDias + rejilla + 20);
+  for (TQRLabel* l : EtiquetasDias) l->Top = AltoCabeceraHoja + 0.2 * AltoFilaDias;
   if (EtiquetaColorHoras) EtiquetaColorHoras->Height = rejilla;
-  const double arribaRejilla = m.AltoCabecera + 5 + AltoFilaDias;
+  const double arribaRejilla = AltoCabeceraHoja + 5 + AltoFilaDias;
   for (int n = 0; n < NumMarcos; ++n)
     for (int q = p0; q < 2 * m.HoraHasta && q < PosicionesDia; q += s)
       if (TQRLabel* l = EtiquetasHora[n][q]) {
-        const double t = arribaRejilla + InicioFila[n][q] - base;
+        // The rows' own difference first: the first row's label stands
+        // exactly at the grid's top, which a group's frame compares it with.
+        const double t = arribaRejilla + (InicioFila[n][q] - base);
         l->Top = t;
         l->Enabled = t >= arribaRejilla && InicioFila[n][q] >= 0;
       }
@@ -875,6 +1030,12 @@ void TFormHorario::AnalizarCeldas() {
         if (InicioBase[n][q] < base) continue;
         TCeldaHorario& c = Celdas[n][d][q];
         c.Fin = q;
+        // A classroom's cell merges where all its layers go on.
+        auto sigue = [&](int a, int b) {
+          return Tipo != HORARIO_AULA ||
+                 AulaSigue([&](int capa, int x) { return CeldasDia[capa][x]; }, n, UsarMarcos, a, b, slot(a),
+                           slot(b), Entidad);
+        };
         if (!m.RepetirEnCeldas && I >= 0) {
           // A lesson that starts before the first shown period is merged
           // from there, so that its shown part keeps its texts.
@@ -883,12 +1044,13 @@ void TFormHorario::AnalizarCeldas() {
             while (r + s < 2 * NumHoras && r + s < PosicionesDia && CeldasDia[n][r + s] >= 0 &&
                    CeldasIgualesEntidad(CeldasDia[n][r], CeldasDia[n][r + s], slot(q), slot(r + s),
                                         tipo, Entidad) &&
-                   leccion(CeldasDia[n][r + s]) != 0)
+                   leccion(CeldasDia[n][r + s]) != 0 && sigue(r, r + s))
               r += s;
             if (InicioBase[n][r] >= 0) c.Fin = r;
           } else if (q - s >= 0 &&
                      CeldasIgualesEntidad(I, CeldasDia[n][q - s], slot(q), slot(q - s), tipo,
-                                          Entidad)) {
+                                          Entidad) &&
+                     sigue(q - s, q)) {
             continue;
           }
         }
@@ -904,6 +1066,9 @@ void TFormHorario::AnalizarCeldas() {
           LeccionesAnillo(Tipo, Entidad, I, slot(q), acumular, c.Contenido.Sesiones);
         }
         if (c.Texto >= 0) c.Contenido.LineasTexto = LineasTextoLibre(TextosLibres[c.Texto]);
+        // A lesson whose fields cannot stand on one line of a cell this
+        // narrow asks its row for a second rather than going to the list.
+        for (int32_t k : c.Contenido.Sesiones) c.Contenido.LineasBajadas += LineasLeccion(k, n, d, q) - 1;
       }
     }
   }
@@ -932,7 +1097,7 @@ void TFormHorario::AjustarAlturasHorario(int tope) {
   for (int q = 0; q < 2 * m.HoraHasta && q < PosicionesDia; q += s) {
     int necesarias = 1;
     for (int d = 0; d < NumDias && d < MaxDias; ++d)
-      necesarias = std::max(necesarias, Celdas[0][d][q].Contenido.Lineas());
+      necesarias = std::max(necesarias, Celdas[0][d][q].Contenido.LineasPedidas());
     const int lineas = std::min(necesarias, tope);
     InicioFila[0][q] = A;
     AltoFila[0][q] = std::max(lineas * LineaCelda.Alto + 4, AltoParaLineas(lineas) + 1);
@@ -940,7 +1105,7 @@ void TFormHorario::AjustarAlturasHorario(int tope) {
   }
 }
 
-void TFormHorario::DisponerFilas() {
+bool TFormHorario::DisponerFilas(double reserva) {
   const TModeloCelda& m = *modelo_;
   const int s = Paso();
   const int p0 = 2 * (m.HoraDesde - 1);
@@ -951,7 +1116,7 @@ void TFormHorario::DisponerFilas() {
     for (int d = 0; d < NumDias && d < MaxDias; ++d)
       for (int q = p0; q < 2 * m.HoraHasta && q < PosicionesDia; q += s) {
         const TCeldaHorario& c = Celdas[n][d][q];
-        const int lineas = std::min(c.Contenido.Lineas(), LineasObjetos());
+        const int lineas = std::min(c.Contenido.LineasPedidas(), LineasObjetos());
         if (!c.Escribe || lineas == 0) continue;
         const int32_t abajo = InicioBase[n][c.Fin] + AltoBase[n][c.Fin];
         const int32_t falta = AltoParaLineas(lineas) - (abajo - InicioBase[n][q] - 1);
@@ -983,7 +1148,7 @@ void TFormHorario::DisponerFilas() {
   EscalaVertical = 1;
   AjusteFilas = false;
   const double sitio = QR.PaperLengthPx() - MmAPixeles(QR.Page.TopMargin) -
-                       MmAPixeles(QR.Page.BottomMargin) - (m.AltoCabecera + AltoFilaDias + 20);
+                       MmAPixeles(QR.Page.BottomMargin) - (AltoCabeceraHoja + AltoFilaDias + 20) - reserva;
   auto extension = [&] {
     const int32_t base = BaseRejilla();
     int32_t fin = base;
@@ -1018,6 +1183,9 @@ void TFormHorario::DisponerFilas() {
     // Two frames keep the clock: such a timetable is only scaled.
     EscalaVertical = sv;
   }
+  // Room left for the list is never paid for with print below the floor,
+  // nor with a grid taller than the page (room for it there is none).
+  const bool legible = reserva <= 0 || (sitio > 0 && EscalaVertical >= minima - 1e-9);
   if (EscalaVertical < 1) {
     for (int n = 0; n < NumMarcos; ++n)
       for (int q = 0; q < PosicionesDia; ++q) {
@@ -1027,6 +1195,7 @@ void TFormHorario::DisponerFilas() {
         AltoFila[n][q] = fin - InicioFila[n][q];
       }
   }
+  return legible;
 }
 
 int TFormHorario::LineasQueCaben(int n, int d, int q) const {
@@ -1068,7 +1237,7 @@ void TFormHorario::LlenarCeldas(int d) {
       // not fit one line may go on on one of them.
       LineasSobrantes = std::max(0, caben - c.Contenido.Lineas());
       EscribirCelda(
-          n, d, q, c.Contenido, caben, c.Texto >= 0 ? &TextosLibres[c.Texto] : nullptr,
+          n, d, q, c.Fin, c.Contenido, caben, c.Texto >= 0 ? &TextosLibres[c.Texto] : nullptr,
           [&](int32_t k, int linea) { return TextoCeldaImpresa(k, d, linea, q); },
           [&](int32_t k) {
             return LineaDeTextos(m, [&](int codigo) {
@@ -1087,7 +1256,7 @@ void TFormHorario::MarcarVacias(int d) {
   if (Tipo == HORARIO_GRUPO) {
     const int propio = UsarMarcos && Grupos[Entidad].BandaH == 1 ? 1 : 0;
     // Those of the group's frame that stand beside the grid.
-    const double arribaRejilla = m.AltoCabecera + 5 + AltoFilaDias;
+    const double arribaRejilla = AltoCabeceraHoja + 5 + AltoFilaDias;
     if (!m.OcultarColumnaHoras)
       for (int n = 0; n < NumMarcos; ++n)
         for (auto* l : EtiquetasHora[n])
@@ -1175,44 +1344,6 @@ void TFormHorario::DetailBandBeforePrint(TQRBand*, bool& imprimir) {
   SinSitio.clear();
   LineaSinSitio = 0;
 
-  ApagarRejilla();
-  // The rows this timetable needs, on the page.
-  AnalizarCeldas();
-  DisponerFilas();
-  ColocarRejilla();
-  if (EscalaVertical < 1) EscalaMenor = std::min(EscalaMenor, EscalaVertical);
-  Ajustados += AjusteFilas ? 1 : 0;
-  for (int d = 0; d < NumDias && d < MaxDias; ++d) {
-    LlenarCeldasDia(d);
-    LlenarCeldas(d);
-  }
-  for (int d = 0; d < NumDias && d < MaxDias; ++d) {
-    LlenarCeldasDia(d);
-    MarcarVacias(d);
-  }
-  ConSinSitio += SinSitio.empty() ? 0 : 1;
-  if (!SinSitio.empty()) {
-    // The list names its timetable: cut apart, two timetables on a sheet
-    // must not hand one's lessons to the other. Its code always; its name
-    // while the heading still fits the column whole.
-    std::string titulo = SinBlancosFinal(TituloLeccionesSinSitio());
-    std::string sigue = titulo;
-    if (!sigue.empty() && sigue.back() == ':') sigue.pop_back();
-    sigue = SinBlancosFinal(sigue) + " (" + Traducir("SSigueSinSitio", "sigue") + "):";
-    const std::string abrev = Entidad >= 0 ? SinBlancosFinal(TextoCampo(Entidades[Entidad].Abrev)) : "";
-    const std::string dueno = DuenoSinSitio();
-    const double ancho = QR.ColumnWidthPx();
-    auto cabe = [&](const std::string& t) {
-      const std::string largo = dueno + " - " + t;
-      return QR.TextWidth(FuenteSinSitio, largo) <= ancho ? largo : abrev + " - " + t;
-    };
-    SinSitio.front() = cabe(titulo);
-    TituloSinSitioSigue = cabe(sigue);
-  }
-  if ((m.UnoPorHoja && ContadorHorarios > 1) || DesbordaBanda) {
-    if (QR.Columns() > 1) QR.NewColumn();
-    else QR.NewPage();
-  }
   if (Tipo == HORARIO_PROF) {
     LabDepart->Caption = TraducirSeccion("Datos", "LDeparProf", "Departamento:", BufferMensaje) +
                          " " + SinBlancosFinal(datos_.Campo("DEPART"));
@@ -1237,6 +1368,101 @@ void TFormHorario::DetailBandBeforePrint(TQRBand*, bool& imprimir) {
     if (tablaTutores_.Active() && !tutor.empty() && tablaTutores_.FindKey({tutor}))
       LabTutor->Caption = palabra + " " + SinBlancosFinal(tablaTutores_.FieldByName("NOMBRE").AsString());
   }
+  // The header with this timetable's names, the grid under it.
+  DisponerCabeceraHorario();
+  // The timetable and what goes under it (its list of the lessons its
+  // cells could not show, its comment, its legend) stand in one part of
+  // the sheet, a column, so that cut apart each person has all of theirs:
+  // laid out as the page allows, then, where that leaves more than a
+  // column, with the list at the legible floor and the grid leaving the
+  // list its room (its rows lower, more lessons listed) while that makes
+  // the part shorter. What a column cannot hold even so goes on in a
+  // column or on a page of its own. A list line's band holds its text
+  // whole: a band a fraction short left the last line at a page's foot a
+  // fraction below the printable area.
+  FuenteLista = FuenteSinSitio;
+  AltoLineaLista = std::ceil(AltoTextoListados);
+  const double columna =
+      QR.PaperLengthPx() - MmAPixeles(QR.Page.TopMargin) - MmAPixeles(QR.Page.BottomMargin);
+  double parte = DisponerHorario(0);
+  if (parte > columna && !SinSitio.empty() && FuenteLista.Tamano > PuntosLegibles) {
+    FuenteLista.Tamano = PuntosLegibles;
+    AltoLineaLista = std::ceil(QR.TextHeight(FuenteLista) + 2);
+    parte = AltoParte();
+  }
+  double reserva = 0, mejor = parte, reservaMejor = 0;
+  for (int vuelta = 0; vuelta < 4 && parte > columna && !SinSitio.empty(); ++vuelta) {
+    const double lista = AltoParte() - DetailBand->Height;
+    if (lista <= reserva + 0.5) break;
+    reserva = lista;
+    parte = DisponerHorario(reserva);
+    if (parte < mejor - 0.5) {
+      mejor = parte;
+      reservaMejor = reserva;
+    }
+    if (std::isinf(parte)) break;
+  }
+  if (reserva != reservaMejor) parte = DisponerHorario(reservaMejor);
+  if (EscalaVertical < 1) EscalaMenor = std::min(EscalaMenor, EscalaVertical);
+  Ajustados += AjusteFilas ? 1 : 0;
+  ConSinSitio += SinSitio.empty() ? 0 : 1;
+  if (!SinSitio.empty()) {
+    // The list names its timetable: cut apart, two timetables on a sheet
+    // must not hand one's lessons to the other. Its code always; its name
+    // while the heading still fits the column whole.
+    std::string titulo = SinBlancosFinal(TituloLeccionesSinSitio());
+    std::string sigue = titulo;
+    if (!sigue.empty() && sigue.back() == ':') sigue.pop_back();
+    sigue = SinBlancosFinal(sigue) + " (" + Traducir("SSigueSinSitio", "sigue") + "):";
+    const std::string abrev = Entidad >= 0 ? SinBlancosFinal(TextoCampo(Entidades[Entidad].Abrev)) : "";
+    const std::string dueno = DuenoSinSitio();
+    const double ancho = QR.ColumnWidthPx();
+    auto cabe = [&](const std::string& t) {
+      const std::string largo = dueno + " - " + t;
+      return QR.TextWidth(FuenteLista, largo) <= ancho ? largo : abrev + " - " + t;
+    };
+    SinSitio.front() = cabe(titulo);
+    TituloSinSitioSigue = cabe(sigue);
+  }
+  // A part that does not fit under what the column holds already starts a
+  // new one; so does the one after a list that went on in a column of its
+  // own.
+  if ((m.UnoPorHoja && ContadorHorarios > 1) || DesbordaBanda || ListaSiguio ||
+      parte > QR.AvailableSpace() + 0.5) {
+    if (QR.Columns() > 1) QR.NewColumn();
+    else QR.NewPage();
+  }
+  ListaSiguio = false;
+}
+
+double TFormHorario::DisponerHorario(double reserva) {
+  SinSitio.clear();
+  LineaSinSitio = 0;
+  ApagarRejilla();
+  // The rows this timetable needs, on the page.
+  AnalizarCeldas();
+  const bool legible = DisponerFilas(reserva);
+  ColocarRejilla();
+  for (int d = 0; d < NumDias && d < MaxDias; ++d) {
+    LlenarCeldasDia(d);
+    LlenarCeldas(d);
+  }
+  for (int d = 0; d < NumDias && d < MaxDias; ++d) {
+    LlenarCeldasDia(d);
+    MarcarVacias(d);
+  }
+  return legible ? AltoParte() : std::numeric_limits<double>::infinity();
+}
+
+double TFormHorario::AltoParte() const {
+  // The bands the sub-detail prints after the grid, then its footer.
+  // A list line as long as the column is wide goes on over lines.
+  double alto = DetailBand->Height;
+  for (const std::string& t : SinSitio) alto += AltoLineaLista * LineasLista(QR, FuenteLista, t, QR.ColumnWidthPx());
+  if (modelo_ && modelo_->AnadirComentarios) alto += std::trunc(6 * AltoTextoListados + 4);
+  if (modelo_ && modelo_->AnadirListaAsig) alto += NumLineasLeyenda * std::trunc(AltoTextoListados);
+  if (QRSubDetail1) alto += std::max(0.0, QRSubDetail1->Height);
+  return alto;
 }
 
 // The printed timetable as its list of lessons left out names it: its code,
@@ -1301,30 +1527,31 @@ void TFormHorario::SubDetailBandBeforePrint(TQRBand* banda, bool& imprimir) {
   if (!modelo_) return;
   if (LineaSinSitio < static_cast<int32_t>(SinSitio.size())) {
     // The lessons the cells could not show come first, right under the grid.
-    const double alto = std::trunc(AltoTextoListados);
-    // A line cut at the column's edge would lose the codes that name the
-    // lesson: it shrinks to the legible floor first.
-    auto ajustar = [&](TQRLabel* l, const std::string& t) {
-      const TTextoAjustado a = AjustarTexto(QR, FuenteSinSitio, t, l->Width, {});
-      l->SetFont(a.Fuente);
-      l->Caption = a.Texto;
+    const double alto = AltoLineaLista;
+    const double ancho = banda->Width();
+    // A line too long for the column would lose the codes that name the
+    // lesson: it shrinks to the legible floor, then goes on over lines.
+    auto altoDe = [&](const std::string& t) { return alto * LineasLista(QR, FuenteLista, t, ancho); };
+    auto escribir = [&](TQRLabel* l, const std::string& t) {
+      return alto * EscribirLineaLista(l, FuenteLista, t, ancho, alto);
     };
-    banda->Height = alto;
     EtiquetaSinSitio->Top = 2;
+    banda->Height = 0;
     // An entry the column has no room for goes on in the next one, under
     // the list's heading again; the heading itself never stays behind
     // without its first entry.
-    const bool titulo = LineaSinSitio == 0 && SinSitio.size() > 1 && QR.AvailableSpace() < 2 * alto;
-    if (titulo || (LineaSinSitio > 0 && QR.AvailableSpace() < alto)) {
-      banda->Height = 2 * alto;
+    const bool titulo = LineaSinSitio == 0 && SinSitio.size() > 1 &&
+                        QR.AvailableSpace() < altoDe(SinSitio[0]) + altoDe(SinSitio[1]);
+    if (titulo || (LineaSinSitio > 0 && QR.AvailableSpace() < altoDe(SinSitio[LineaSinSitio]))) {
+      // The list goes on in a column of its own: the next timetable starts
+      // after it.
+      ListaSiguio = true;
       EtiquetaSinSitioSigue->Top = 2;
-      EtiquetaSinSitioSigue->Width = banda->Width();
-      ajustar(EtiquetaSinSitioSigue, titulo ? SinSitio[LineaSinSitio++] : TituloSinSitioSigue);
+      banda->Height = escribir(EtiquetaSinSitioSigue, titulo ? SinSitio[LineaSinSitio++] : TituloSinSitioSigue);
       EtiquetaSinSitioSigue->Enabled = true;
-      EtiquetaSinSitio->Top = 2 + alto;
+      EtiquetaSinSitio->Top = 2 + banda->Height;
     }
-    EtiquetaSinSitio->Width = banda->Width();
-    ajustar(EtiquetaSinSitio, SinSitio[LineaSinSitio++]);
+    banda->Height += escribir(EtiquetaSinSitio, SinSitio[LineaSinSitio++]);
     EtiquetaSinSitio->Enabled = true;
   } else if (modelo_->AnadirComentarios && !ComentarioImpreso) {
     ComentarioImpreso = true;
@@ -1382,8 +1609,12 @@ std::string IndiceTabla(int tipo) {
 }
 
 // Creates the report of the kind, opens its table and builds its page;
-// null after a message when something cannot be read.
-std::unique_ptr<TFormHorario> CrearInforme(int tipo, const TMarcoImpresion& marco, bool unaColumna = false) {
+// null after a message when something cannot be read, or with
+// RechazoImpresion saying why when the sheet is too small for one
+// timetable across. Timetables side by side on a sheet too narrow for
+// their day names or header to read whole are laid out with fewer across,
+// each still whole (`columnas`: how many, 0 as the model asks).
+std::unique_ptr<TFormHorario> CrearInforme(int tipo, const TMarcoImpresion& marco, int columnas = 0) {
   const std::string dir = DataMod ? DataMod->DirPrograma().string() : std::string();
   auto form = std::make_unique<TFormHorario>(dir);
   if (!form->ErrorLogo.empty()) {
@@ -1398,20 +1629,32 @@ std::unique_ptr<TFormHorario> CrearInforme(int tipo, const TMarcoImpresion& marc
     Mensaje(plat::Utf8AWin1252(e.what()), TitulosMensaje[0], 0x10);
     return nullptr;
   }
-  if (unaColumna) {
-    form->QR.Page.Columns = 1;
-    form->QR.Page.ColumnSpace = 0;
-    form->UnaColumna = true;
+  if (columnas > 0) {
+    form->ColumnasPedidas = form->QR.Columns();
+    form->QR.Page.Columns = columnas;
+    form->QR.Page.ColumnSpace = columnas > 1 ? 5.0 : 0.0;
   }
   plat::ui().RelojArena(true);
   form->ConstruirPaginaHorario(*ModeloImpresion);
   plat::ui().RelojArena(false);
-  if (!unaColumna && form->DiasIndistintos && form->QR.Page.Columns > 1) {
-    // Timetables side by side on a sheet too narrow for their days to read
-    // apart: one across the sheet, each still whole.
+  if (!form->HojaSuficiente()) {
+    const int c = form->QR.Columns();
+    const bool ancho = form->DiasCortados || !form->CabeceraEntera;
+    const int pedidas = form->ColumnasPedidas > 0 ? form->ColumnasPedidas : c;
+    if (ancho && c > 1) {
+      form->Tabla.Close();
+      form.reset();
+      auto menos = CrearInforme(tipo, marco, c - 1);
+      if (menos && menos->ColumnasPedidas > 0) menos->ColumnasPedidas = pedidas;
+      return menos;
+    }
+    const double alto = form->QR.PaperLengthPx() - MmAPixeles(form->QR.Page.TopMargin) -
+                        MmAPixeles(form->QR.Page.BottomMargin);
+    RechazarImpresion(MotivoHojaPequena(PixelesAMm(form->QR.ColumnWidthPx()), PixelesAMm(alto),
+                                        ancho ? PixelesAMm(form->NecesitaAncho) : 0,
+                                        PixelesAMm(form->NecesitaAlto)));
     form->Tabla.Close();
-    form.reset();
-    return CrearInforme(tipo, marco, true);
+    return nullptr;
   }
   return form;
 }
@@ -1419,9 +1662,10 @@ std::unique_ptr<TFormHorario> CrearInforme(int tipo, const TMarcoImpresion& marc
 }  // namespace
 
 TVistaHorarios MostrarHorarios(int tipo, const TMarcoImpresion& marco) {
+  RechazarImpresion({});
   if (tipo < HORARIO_PROF || tipo > HORARIO_AULA || !ModeloImpresion) return TVistaHorarios::Fallo;
   auto form = CrearInforme(tipo, marco);
-  if (!form) return TVistaHorarios::Fallo;
+  if (!form) return RechazoImpresion().empty() ? TVistaHorarios::Fallo : TVistaHorarios::Rechazada;
   const TDocumento& doc = form->QR.Prepare();
   const TVistaHorarios r = ContenidoVista(doc, form->ConContenido);
   if (r == TVistaHorarios::Mostrada) form->QR.Preview();
@@ -1430,6 +1674,7 @@ TVistaHorarios MostrarHorarios(int tipo, const TMarcoImpresion& marco) {
 }
 
 bool ExportarHorarioPdf(int tipo, const char* lista, const std::string& archivo) {
+  RechazarImpresion({});
   ContadorHorarios = SoloHorarioActual = HorarioDesde = HorarioHasta = 0;
   DepartamentoHorarios[0] = 0;
   if (!CopiarSeleccion(ListaAbrevHorarios, lista ? std::string_view(lista) : std::string_view()))

@@ -160,14 +160,30 @@ class TFormHorario : public TObjetosRejilla {
   // The list's font as the model sets it: a line too long for the column
   // shrinks from it to the legible floor before it is cut.
   TFuente FuenteSinSitio;
+  // This timetable's list: its font (the model's, or the legible floor when
+  // the list would not fit the part of the sheet) and the height of a line.
+  TFuente FuenteLista;
+  double AltoLineaLista = 0;
+  // The last list went on in a column or page of its own: the next
+  // timetable starts a new one.
+  bool ListaSiguio = false;
   // The run: the smallest scale a timetable took, how many fitted their
   // rows, how many left lessons out of their cells.
   double EscalaMenor = 1;
   int Ajustados = 0, ConSinSitio = 0;
-  // The day names cannot read apart in their columns even at the legible
-  // floor; and the page was laid out again one timetable across for that.
-  bool DiasIndistintos = false;
-  bool UnaColumna = false;
+  // The day names cannot read whole in their columns even at the legible
+  // floor; and the page was laid out again with fewer timetables across
+  // for that (the columns asked for, 0 when it was not).
+  bool DiasCortados = false;
+  int ColumnasPedidas = 0;
+  // The header as high as this timetable's names make it.
+  double AltoCabeceraHoja = 0;
+  // What one timetable across needs at the legible floor, in pixels: the
+  // width its day names and header take, the height of its grid with one
+  // line a period; and whether the page gives it that.
+  double NecesitaAncho = 0, NecesitaAlto = 0;
+  bool CabeceraEntera = true;
+  bool HojaSuficiente() const;
   bool DesbordaBanda = false;
   int AnchoColumna = 0;  // W: clip of every label
 
@@ -204,7 +220,16 @@ class TFormHorario : public TObjetosRejilla {
   void ColocarRejilla();
   void AnalizarCeldas();
   int32_t AltoParaLineas(int lineas) const;
-  void DisponerFilas();
+  // The rows at the clock, or fitted to the page less `reserva` pixels;
+  // false when that room would take the grid below the legible floor.
+  bool DisponerFilas(double reserva = 0);
+  // Lays the printed timetable out, its grid leaving `reserva` pixels of
+  // the page, and fills its cells and list: the height of its part
+  // (infinite when the grid cannot leave that room).
+  double DisponerHorario(double reserva);
+  // The height of the printed timetable's part of the sheet: its grid,
+  // then its list, comment, legend and the space after them.
+  double AltoParte() const;
   int LineasQueCaben(int n, int d, int q) const;
   int MaxLineasNecesarias() const;
   int32_t TextoLibreEn(int d, int q) const;
@@ -215,6 +240,22 @@ class TFormHorario : public TObjetosRejilla {
   int32_t DuracionMinutos(int32_t sesion, int dia, int pos) const;
   std::string TextoElemento(int codigo, int32_t sesion, int dia, int linea, int pos) const;
   std::string DuenoSinSitio() const;
+  // The header's texts as this record prints them; `largos`: the longest
+  // any record prints, for the layout of the report.
+  std::vector<TTextoCabecera> TextosCabecera(bool largos);
+  void DisponerCabeceraHorario();
+  double AltoMinimoRejilla() const;
+  // The fields of a cell line in rows (those that share their height), each
+  // left to right: `orden` the `n` slots with a text, sorted by their left.
+  static std::vector<std::vector<int>> FilasDeCampos(informe::TQRLabel* const* etiquetas, int* orden, int n);
+  // Of a row of fields whose texts do not fit whole up to `borde` even at
+  // the legible floor, the first that goes on on a spare line; the row's
+  // size when they fit.
+  std::size_t CorteFila(const std::vector<int>& fila, informe::TQRLabel* const* etiquetas,
+                        const std::string* textos, double borde) const;
+  // The lines session `sesion` takes in cell (n, d, q): two when a row of
+  // its fields goes on on a spare line.
+  int LineasLeccion(int32_t sesion, int n, int d, int q) const;
 
   TModeloCelda* modelo_ = nullptr;
   double escalaFuentes_ = -1;  // the cell fonts' scale last placed
@@ -225,6 +266,7 @@ class TFormHorario : public TObjetosRejilla {
   // The texts of the school each cell slot may print, which a cut keeps apart.
   std::vector<std::string> familias_[RanurasCelda];
   informe::TDatosTabla datos_;
+  TCabeceraBase cabeceraBase_;
   plat::dbase::TTable tablaTutores_;
   char marcas_[PosicionesSemana]{};
 };

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <system_error>
 
+#include "model/K.h"
 #include "model/Tipos.h"
 #include "platform/files/Archivos.h"
 #include "platform/text/Texto.h"
@@ -26,6 +27,7 @@ constexpr double kAnchoDia = 192;  // the widest a day column gets
 
 std::string EntradasQueCaben(const TQuickRep& qr, const TFuente& f, const std::string& texto, double ancho) {
   std::string r;
+  std::vector<std::string> familia;
   std::size_t i = 0;
   while (i < texto.size()) {
     std::size_t fin = texto.find('\n', i);
@@ -37,16 +39,15 @@ std::string EntradasQueCaben(const TQuickRep& qr, const TFuente& f, const std::s
     if (qr.TextWidth(f, linea) > ancho) {
       const std::size_t p = linea.rfind(" (");
       if (p != std::string::npos && linea.back() == ')') {
-        // The group and classroom whole; the name as far as it goes.
+        // The group and classroom whole; the name cut keeping what tells it
+        // from the other teachers' (teachers share surnames).
         const std::string cola = linea.substr(p);
         std::string nombre = linea.substr(0, p);
-        auto cortado = [&] {
-          std::string n = nombre;
-          while (!n.empty() && n.back() == ' ') n.pop_back();
-          return n + PuntosSuspensivos + cola;
-        };
-        while (!nombre.empty() && qr.TextWidth(f, cortado()) > ancho) nombre.pop_back();
-        linea = cortado();
+        while (!nombre.empty() && nombre.back() == ' ') nombre.pop_back();
+        if (familia.empty()) familia = FamiliaElemento(EL_PR40);
+        const std::string corte = CortarTexto(
+            nombre, ancho - qr.TextWidth(f, cola), [&](const std::string& t) { return qr.TextWidth(f, t); }, familia);
+        linea = (corte == nombre ? nombre + PuntosSuspensivos : corte) + cola;
       } else {
         linea = TextoQueCabe(qr, f, linea, ancho);
       }

@@ -49,8 +49,9 @@ class TFormHorarioPorAsig {
 
 // A day's text (Windows-1252 entries, one a line) as a column `ancho`
 // pixels wide in font `f` holds it: each entry whole, or its teacher's
-// name cut and marked with "…" before the group and classroom in
-// parentheses, which stay whole.
+// name cut and marked with "…" (keeping what tells it from the other
+// teachers' names) before the group and classroom in parentheses, which
+// stay whole.
 std::string EntradasQueCaben(const plat::informe::TQuickRep& qr, const plat::TFuente& f, const std::string& texto,
                              double ancho);
 

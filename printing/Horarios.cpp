@@ -270,11 +270,30 @@ void TFormHorarios::ConstruirPaginaHorarios(TModeloCelda& m) {
   AltoCabeceraFila = QR.TextHeight(fuente(FUENTE_FILA0)) + 2;
   AltoFila = AltoFilaLineas(lineas);
   AnchoColumna = LineaCelda.Ancho + 4;
-  double ancho = 10;
-  for (int e = 0; e < NumEntidades(Entidades); ++e)
-    ancho = std::max(ancho, QR.TextWidth(fuente(FUENTE_COLUMNA0), TextoFila(e)));
-  AnchoNombre = std::trunc(ancho + 10);
+  // The row labels' column: as wide as the widest, but no more than half
+  // the page, so that a long name does not leave the week no room; a label
+  // wider than that shrinks to the legible floor, then goes on over the
+  // lines of its row. Never narrower than the longest word of a label at
+  // the floor.
   const double W = DetailBand->Width();
+  double ancho = 10, palabra = 0;
+  TFuente sueloNombre = LabNombreST->Font();
+  sueloNombre.Tamano = std::min(sueloNombre.Tamano, PuntosLegibles);
+  familiaFilas_.clear();
+  for (int e = 0; e < NumEntidades(Entidades); ++e) {
+    if (Entidades[e].Id == NINGUNO) continue;
+    const std::string t = TextoFila(e);
+    familiaFilas_.push_back(t);
+    ancho = std::max(ancho, QR.TextWidth(fuente(FUENTE_COLUMNA0), t));
+    std::size_t i = 0;
+    while (i < t.size()) {
+      std::size_t j = t.find(' ', i);
+      if (j == std::string::npos) j = t.size();
+      palabra = std::max(palabra, QR.TextWidth(sueloNombre, t.substr(i, j - i)));
+      i = j + 1;
+    }
+  }
+  AnchoNombre = std::trunc(std::max(std::min(ancho + 10, std::trunc(W / 2)), std::ceil(palabra) + 10));
   AnchoDisponible = W - AnchoNombre;
   // A column wider than the page narrows to it: it loses its empty end,
   // then its fields and fonts shrink, the fonts down to the legible floor.
@@ -298,6 +317,48 @@ void TFormHorarios::ConstruirPaginaHorarios(TModeloCelda& m) {
   const bool dosMarcos = Eje.Participa[1];
   HeaderBand->Height = std::trunc(m.AltoCabecera + AltoCabeceraFila * (Tipo == HORARIO_PROFES ? 3 : 4));
   DetailBand->Height = std::trunc(AltoFila + 3);
+
+  // Page elements.
+  const TObjetoPagina elementos[] = {
+      {"ZQV", LabMorbelan, false}, {"Cen", LabCentro, false},   {"Tit", LabTitulo, false},
+      {"Pag", QRSysData1, false},  {"Fech", LabFecha, false},   {"Log1", QRImages[0], true},
+      {"Log2", QRImages[1], true}, {"Log3", QRImages[2], true}, {"Log4", QRImages[3], true}};
+  // A header laid out wider than the page is narrowed to it, its texts
+  // laid out in their rows, whole at the legible floor where the page
+  // allows, the centre's name going on over lines; the header grows with
+  // it.
+  const double anchoCabecera = HeaderBand->Width();
+  ColocarElementosPagina(QR, m, elementos, anchoCabecera);
+  LabCentro->Caption = NombreCentro;
+  const int palabraTitulo = Tipo == HORARIO_GRUPOS ? 1 : Tipo == HORARIO_AULAS ? 2 : 0;
+  LabTitulo->Caption = std::string(TextoCampo(PalabrasImpresion[3])) + " x " +
+                       std::string(TextoCampo(PalabrasImpresion[palabraTitulo]));
+  LabFecha->Caption = FechaHoraImpresion();
+  const TCabeceraDispuesta dispuesta = DisponerCabecera(
+      QR,
+      {{LabMorbelan, LabMorbelan->Caption, false},
+       {LabCentro, LabCentro->Caption, true},
+       {LabTitulo, LabTitulo->Caption, false},
+       {QRSysData1, QRSysData1->Text + "999", false},
+       {LabFecha, LabFecha->Caption, false}},
+      anchoCabecera);
+  HeaderBand->Height += std::ceil(dispuesta.crece);
+  // What one page needs at the legible floor: the labels' column and a
+  // period's column whose heading reads whole; a header whole; a row under
+  // it.
+  {
+    TFuente sueloFila0 = fuente(FUENTE_FILA0);
+    sueloFila0.Tamano = std::min(sueloFila0.Tamano, PuntosLegibles);
+    double periodo = 0;
+    const int dias = std::clamp(NumDias, 0, MaxDias);
+    for (int d = 0; d < dias; ++d)
+      periodo = std::max(periodo, QR.TextWidth(sueloFila0, " " + std::string(TextoCampo(NombresDias[d]))));
+    for (int f = 0; f < NumMarcos; ++f)
+      for (int p = 0; p < 2 * NumHoras && p < PosicionesDia; p += Eje.Paso)
+        if (MarcoParticipa(f)) periodo = std::max(periodo, QR.TextWidth(sueloFila0, TextoHoraMarco(f, p)));
+    NecesitaAncho = std::max(AnchoNombre + std::ceil(periodo) + 4, dispuesta.entera ? 0.0 : dispuesta.necesita);
+    NecesitaAlto = HeaderBand->Height + AltoFilaLineas(1) + 3;
+  }
   // A row grows to the lines its fullest cell needs, as far as a page below
   // its header holds.
   const double pagina = QR.PaperLengthPx() - MmAPixeles(QR.Page.TopMargin) -
@@ -305,22 +366,6 @@ void TFormHorarios::ConstruirPaginaHorarios(TModeloCelda& m) {
   LineasPagina = 1;
   while (LineasPagina < LineasObjetos() && AltoFilaLineas(LineasPagina + 1) + 3 <= pagina)
     ++LineasPagina;
-
-  // Page elements.
-  const TObjetoPagina elementos[] = {
-      {"ZQV", LabMorbelan, false}, {"Cen", LabCentro, false},   {"Tit", LabTitulo, false},
-      {"Pag", QRSysData1, false},  {"Fech", LabFecha, false},   {"Log1", QRImages[0], true},
-      {"Log2", QRImages[1], true}, {"Log3", QRImages[2], true}, {"Log4", QRImages[3], true}};
-  ColocarElementosPagina(QR, m, elementos, -1);
-  // Texts run to the band's edge and are cut there.
-  for (TQRPrintable* o : {static_cast<TQRPrintable*>(LabMorbelan), static_cast<TQRPrintable*>(LabCentro),
-                          static_cast<TQRPrintable*>(LabTitulo), static_cast<TQRPrintable*>(LabFecha)})
-    o->Width = std::max(0.0, HeaderBand->Width() - o->Left);
-  LabCentro->Caption = NombreCentro;
-  const int palabra = Tipo == HORARIO_GRUPOS ? 1 : Tipo == HORARIO_AULAS ? 2 : 0;
-  LabTitulo->Caption = std::string(TextoCampo(PalabrasImpresion[3])) + " x " +
-                       std::string(TextoCampo(PalabrasImpresion[palabra]));
-  LabFecha->Caption = FechaHoraImpresion();
 
   // Header labels, one per index of the axis; moved and captioned per page.
   const double H = HeaderBand->Height, hr = AltoCabeceraFila;
@@ -385,6 +430,42 @@ void TFormHorarios::ConstruirPaginaHorarios(TModeloCelda& m) {
       }
     }
   }
+}
+
+bool TFormHorarios::HojaSuficiente() const {
+  const double alto = QR.PaperLengthPx() - MmAPixeles(QR.Page.TopMargin) - MmAPixeles(QR.Page.BottomMargin);
+  return NecesitaAncho <= DetailBand->Width() + 0.5 && NecesitaAlto <= alto + 0.5;
+}
+
+// The row's label: whole in its font, else shrunk to the legible floor,
+// else at the floor over as many lines as it takes (the row as high as
+// they are); a word wider than the column is cut, keeping what tells it
+// from the other labels.
+void TFormHorarios::EtiquetarFila() {
+  TQRLabel* l = LabNombreST;
+  const std::string t = TextoFila(Entidad);
+  const TFuente f = QR.Font();
+  l->ParentFont = false;
+  l->SetFont(f);
+  l->WordWrap = false;
+  l->Caption = t;
+  const double ancho = AnchoNombre - 4;
+  l->SetBounds(0, 2, ancho, AltoNombre);
+  AltoEtiquetaFila = AltoNombre;
+  if (QR.TextWidth(f, t) <= ancho - 1) return;
+  TFuente suelo = f;
+  suelo.Tamano = std::min(f.Tamano, PuntosLegibles);
+  if (QR.TextWidth(suelo, t) <= ancho - 1) return;  // the report shrinks it
+  const std::vector<std::string> lineas = PartirTexto(QR.Metrica(), suelo, plat::Win1252AUtf8(t), ancho - 1);
+  for (const std::string& x : lineas)
+    if (QR.TextWidth(suelo, plat::Utf8AWin1252(x)) > ancho - 1) {
+      l->Caption = AjustarTexto(QR, f, t, ancho - 1, familiaFilas_).Texto;
+      return;
+    }
+  l->SetFont(suelo);
+  l->WordWrap = true;
+  AltoEtiquetaFila = std::ceil(QR.TextHeight(suelo)) * static_cast<double>(lineas.size());
+  l->Height = AltoEtiquetaFila;
 }
 
 TOrigenParte TFormHorarios::Origen() const { return OrigenParte(Eje, PrimeraParte, FinParteAnterior); }
@@ -671,7 +752,7 @@ void TFormHorarios::DetailBandBeforePrint(TQRBand*, bool& imprimir) {
   Entidad = FilasTodos[FilaActual];
   if (!FilaSeleccionada(Tipo, Entidades[Entidad], ContadorFilas)) return;
   imprimir = true;
-  LabNombreST->Caption = TextoFila(Entidad);
+  EtiquetarFila();
   ApagarRejilla();
   MarcasPreferencia();
   LlenarCeldasFila();
@@ -686,10 +767,13 @@ void TFormHorarios::SubDetailSinSitioNeedData(TQRSubDetail*, bool& mas) {
 void TFormHorarios::SubDetailSinSitioBeforePrint(TQRBand* banda, bool& imprimir) {
   imprimir = LineaSinSitio < static_cast<int32_t>(SinSitio.size());
   if (!imprimir) return;
-  banda->Height = std::trunc(AltoNombre);
-  EtiquetaSinSitio->SetBounds(AnchoNombre, 0, std::max(0.0, banda->Width() - AnchoNombre), AltoNombre);
-  EtiquetaSinSitio->Caption =
-      TextoQueCabe(QR, EtiquetaSinSitio->Font(), SinSitio[LineaSinSitio++], EtiquetaSinSitio->Width);
+  // Whole, over more lines where the page is narrow: it names a lesson
+  // that shows nowhere else. The band holds its lines whole, at a page's
+  // foot as elsewhere.
+  const double alto = std::ceil(AltoNombre);
+  EtiquetaSinSitio->SetBounds(AnchoNombre, 0, std::max(0.0, banda->Width() - AnchoNombre), alto);
+  banda->Height =
+      alto * EscribirLineaLista(EtiquetaSinSitio, QR.Font(), SinSitio[LineaSinSitio++], EtiquetaSinSitio->Width, alto);
 }
 
 void TFormHorarios::LlenarFila() {
@@ -736,7 +820,7 @@ void TFormHorarios::LlenarFila() {
       for (int F = 0; F < NumMarcos; ++F)
         if (Eje.Hay(F, Eje.Indice(d, p))) lineas = std::max(lineas, contenido(F, d, p).Lineas());
   lineas = std::clamp(lineas, 1, std::max(1, LineasPagina));
-  DetailBand->Height = std::trunc(AltoFilaLineas(lineas) + 3);
+  DetailBand->Height = std::max(std::trunc(AltoFilaLineas(lineas) + 3), std::ceil(AltoEtiquetaFila + 4));
   for (int d = 0; d < dias; ++d) {
     for (int p = Eje.PrimeraPos; p < 2 * m.HoraHasta && p < PosicionesDia; p += s) {
       const int i = Eje.Indice(d, p);
@@ -761,6 +845,13 @@ void TFormHorarios::LlenarFila() {
         const int32_t x = XEnPagina(Eje, o, F, i, AnchoNombre);
         if (x < anchoNombre || x > W) continue;
         int32_t ancho = Eje.AnchoPosicion[F][i] - 1;
+        int fin = p;  // the last position the cell stands over
+        // A classroom's cell widens where all its layers go on.
+        auto sigue = [&](int a, int b) {
+          return Tipo != HORARIO_AULAS ||
+                 AulaSigue([&](int capa, int q) { return Celda(capa, d, q); }, F, dosMarcos, a, b, slot(d, a),
+                           slot(d, b), Entidad);
+        };
         if (!m.RepetirEnCeldas && K >= 0) {
           if (leccion(K) == 0 || x == anchoNombre) {
             // Widened over the following positions of the same lesson, as
@@ -768,17 +859,20 @@ void TFormHorarios::LlenarFila() {
             for (int q = p; q + s < 2 * m.HoraHasta && q + s < PosicionesDia; q += s) {
               const int32_t a = Celda(F, d, q), b = Celda(F, d, q + s);
               if (b < 0 || leccion(b) == 0 ||
-                  !CeldasIgualesEntidad(a, b, slot(d, p), slot(d, q + s), Entidades, Entidad))
+                  !CeldasIgualesEntidad(a, b, slot(d, p), slot(d, q + s), Entidades, Entidad) ||
+                  !sigue(q, q + s))
                 break;
               const int j = Eje.Indice(d, q + s);
               if (!Eje.Hay(F, j)) break;
-              const int32_t fin = XEnPagina(Eje, o, F, j, AnchoNombre) + Eje.AnchoPosicion[F][j] - 1;
-              if (fin > W) break;
-              ancho = fin - x;
+              const int32_t derecha = XEnPagina(Eje, o, F, j, AnchoNombre) + Eje.AnchoPosicion[F][j] - 1;
+              if (derecha > W) break;
+              ancho = derecha - x;
+              fin = q + s;
             }
           } else if (leccion(K) > 0 &&
                      CeldasIgualesEntidad(K, Celda(F, d, p - s), slot(d, p), slot(d, p - s),
-                                          Entidades, Entidad)) {
+                                          Entidades, Entidad) &&
+                     sigue(p - s, p)) {
             continue;  // inside the widened cell of an earlier position
           }
         }
@@ -818,7 +912,7 @@ void TFormHorarios::LlenarFila() {
         // The sessions, one per cell line, then the free text below them;
         // what finds no line is counted on the last one and listed.
         EscribirCelda(
-            F, d, p, contenido(F, d, p), LineasQueCaben(F, d, p), textoAqui ? &TextosLibres[I] : nullptr,
+            F, d, p, fin, contenido(F, d, p), LineasQueCaben(F, d, p), textoAqui ? &TextosLibres[I] : nullptr,
             [&](int32_t k, int linea) { return TextoCeldaImpresaHorarios(k, d, linea, p); },
             [&](int32_t k) {
               return LineaDeTextos(m, [&](int codigo) {
@@ -859,6 +953,15 @@ std::unique_ptr<TFormHorarios> CrearResumen(int tipo, std::vector<int32_t> filas
   plat::ui().RelojArena(true);
   form->ConstruirPaginaHorarios(*ModeloHorarios);
   plat::ui().RelojArena(false);
+  if (!form->HojaSuficiente()) {
+    // Not one period of the week reads on the sheet beside the row labels.
+    const TQuickRep& qr = form->QR;
+    const double alto = qr.PaperLengthPx() - MmAPixeles(qr.Page.TopMargin) - MmAPixeles(qr.Page.BottomMargin);
+    const double ancho = form->DetailBand->Width();
+    RechazarImpresion(MotivoHojaPequena(PixelesAMm(ancho), PixelesAMm(alto), PixelesAMm(form->NecesitaAncho),
+                                        PixelesAMm(form->NecesitaAlto)));
+    return nullptr;
+  }
   return form;
 }
 
@@ -866,9 +969,10 @@ std::unique_ptr<TFormHorarios> CrearResumen(int tipo, std::vector<int32_t> filas
 
 TVistaHorarios MostrarHorariosResumen(int tipo, std::vector<int32_t> filas,
                                       const TMarcoImpresion& marco) {
+  RechazarImpresion({});
   if (tipo < HORARIO_PROFES || tipo > HORARIO_AULAS || !ModeloHorarios) return TVistaHorarios::Fallo;
   auto form = CrearResumen(tipo, std::move(filas), marco);
-  if (!form) return TVistaHorarios::Fallo;
+  if (!form) return RechazoImpresion().empty() ? TVistaHorarios::Fallo : TVistaHorarios::Rechazada;
   const TDocumento& doc = form->QR.Prepare();
   const TVistaHorarios r = ContenidoVista(doc, form->ConContenido);
   if (r == TVistaHorarios::Mostrada) form->QR.Preview();
@@ -877,6 +981,7 @@ TVistaHorarios MostrarHorariosResumen(int tipo, std::vector<int32_t> filas,
 
 bool ExportarHorariosPdf(int tipo, const std::vector<int32_t>& filas, const std::string& archivo,
                          TResultadoResumen* resultado) {
+  RechazarImpresion({});
   if (tipo < HORARIO_PROFES || tipo > HORARIO_AULAS) return false;
   ReiniciarSeleccionResumen();
   ModeloHorarios = ModeloEnUso(tipo);

@@ -133,6 +133,13 @@ class TFormHorarios : public TObjetosRejilla {
   double EscalaAncho = 1, EscalaLetra = 1;
   // The most lines a row may take on a page.
   int LineasPagina = 1;
+  // What a page needs at the legible floor, in pixels: the width of the
+  // labels' column and one period's, or of the header; the height of the
+  // header and one row. And whether the page gives it.
+  double NecesitaAncho = 0, NecesitaAlto = 0;
+  bool HojaSuficiente() const;
+  // The row label's height, over as many lines as its name takes.
+  double AltoEtiquetaFila = 0;
   TEjeTiempo Eje{};
   // The lessons of the row being printed that found no line in their
   // cells (the heading first), the next one to list, and the rows of the
@@ -172,6 +179,9 @@ class TFormHorarios : public TObjetosRejilla {
   // The texts of the school each cell element may print, which a cut
   // keeps apart; filled as the elements are first written.
   std::map<int, std::vector<std::string>> familias_;
+  // Every row label, which a cut one keeps apart.
+  std::vector<std::string> familiaFilas_;
+  void EtiquetarFila();
   informe::TQRLabel* CrearEtiquetaHorarios(const std::string& texto, double izq, double arriba,
                                            double ancho, double alto);
   informe::TQRShape* CrearMarcoCeldaHorarios(double izq, double arriba, double ancho, double alto,

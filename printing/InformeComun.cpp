@@ -78,9 +78,37 @@ std::string AvisoCeldasEstrechadas(double escala) {
       {std::to_string(static_cast<int>(std::round(100 * escala)))});
 }
 
+namespace {
+std::string rechazo_;
+}  // namespace
+
+const std::string& RechazoImpresion() { return rechazo_; }
+void RechazarImpresion(std::string motivo) { rechazo_ = std::move(motivo); }
+
+std::string MotivoHojaPequena(double anchoMm, double altoMm, double necesitaAnchoMm,
+                              double necesitaAltoMm) {
+  auto mm = [](double v) { return std::to_string(static_cast<int>(std::ceil(v - 0.05))); };
+  auto abajo = [](double v) { return std::to_string(static_cast<int>(std::floor(v + 0.05))); };
+  std::string falta;
+  if (necesitaAnchoMm > anchoMm)
+    falta = TextoConValores(Traducir("SHojaFaltaAncho", "%1 mm de ancho"), {mm(necesitaAnchoMm)});
+  if (necesitaAltoMm > altoMm) {
+    const std::string alto = TextoConValores(Traducir("SHojaFaltaAlto", "%1 mm de alto"), {mm(necesitaAltoMm)});
+    falta = falta.empty() ? alto : falta + " " + Traducir("SHojaY", "y") + " " + alto;
+  }
+  return TextoConValores(
+      Traducir("SHojaPequena",
+               "La hoja es demasiado pequeña para imprimir legible: deja %1 x %2 mm para cada horario y, con la "
+               "letra más pequeña que se lee (6 puntos), hacen falta %3. Elija un papel mayor, márgenes menores o "
+               "menos columnas."),
+      {abajo(anchoMm), abajo(altoMm), falta});
+}
+
 void AvisarNadaQueImprimir(TVistaHorarios r, bool filtrada) {
   std::string texto;
-  if (r == TVistaHorarios::NingunHorario)
+  if (r == TVistaHorarios::Rechazada)
+    texto = RechazoImpresion();
+  else if (r == TVistaHorarios::NingunHorario)
     texto = filtrada ? Traducir("SSeleccionVacia", "Ningún horario cumple la selección: no hay nada que imprimir.")
                      : Traducir("SSinHorarios", "No hay horarios que imprimir.");
   else if (r == TVistaHorarios::SinClases)
@@ -183,6 +211,199 @@ void ColocarElementosPagina(TQuickRep& qr, const TModeloCelda& m,
           o->Width = std::min(o->Width, std::max(0.0, x->Left - o->Left - 4));
 }
 
+namespace {
+
+std::vector<std::string> Palabras(const std::string& t) {
+  std::vector<std::string> r;
+  std::size_t i = 0;
+  while (i < t.size()) {
+    std::size_t j = t.find(' ', i);
+    if (j == std::string::npos) j = t.size();
+    if (j > i) r.push_back(t.substr(i, j - i));
+    i = j + 1;
+  }
+  return r;
+}
+
+// A header object's text goes on over lines (a name given a narrow room).
+void PonerPartido(TQRPrintable* o, bool partido) {
+  if (auto* l = dynamic_cast<TQRLabel*>(o)) l->WordWrap = partido;
+  else if (auto* d = dynamic_cast<TQRDBText*>(o)) d->WordWrap = partido;
+  else if (auto* e = dynamic_cast<TQRExpr*>(o)) e->WordWrap = partido;
+}
+
+}  // namespace
+
+TCabeceraDispuesta DisponerCabecera(TQuickRep& qr, const std::vector<TTextoCabecera>& textos, double borde) {
+  TCabeceraDispuesta r;
+  constexpr double hueco = 4;
+  std::vector<const TTextoCabecera*> todos;
+  for (const TTextoCabecera& t : textos)
+    if (t.objeto && t.objeto->Enabled && !t.texto.empty()) todos.push_back(&t);
+  std::stable_sort(todos.begin(), todos.end(), [](auto a, auto b) { return a->objeto->Top < b->objeto->Top; });
+  // The rows: texts whose heights overlap.
+  std::vector<std::vector<const TTextoCabecera*>> filas;
+  for (const TTextoCabecera* t : todos) {
+    const TQRPrintable* o = t->objeto;
+    std::vector<const TTextoCabecera*>* fila = nullptr;
+    for (auto& f : filas)
+      for (const TTextoCabecera* x : f)
+        if (x->objeto->Top < o->Top + o->Height && o->Top < x->objeto->Top + x->objeto->Height) fila = &f;
+    if (fila) fila->push_back(t);
+    else filas.push_back({t});
+  }
+  // What the rows above grew by, by the bottom they had.
+  std::vector<std::pair<double, double>> crecidas;
+  for (auto& fila : filas) {
+    std::stable_sort(fila.begin(), fila.end(), [](auto a, auto b) { return a->objeto->Left < b->objeto->Left; });
+    const std::size_t n = fila.size();
+    double arriba = 1e9, abajo = -1e9;
+    for (const TTextoCabecera* t : fila) {
+      arriba = std::min(arriba, t->objeto->Top);
+      abajo = std::max(abajo, t->objeto->Top + t->objeto->Height);
+    }
+    double baja = 0;
+    for (const auto& [fondo, g] : crecidas)
+      if (fondo <= arriba + 0.5) baja += g;
+    std::vector<double> natural(n), suelo(n), palabra(n);
+    std::vector<TFuente> minima(n);
+    for (std::size_t i = 0; i < n; ++i) {
+      const TFuente f = fila[i]->objeto->Font();
+      minima[i] = f;
+      minima[i].Tamano = std::min(f.Tamano, PuntosLegibles);
+      natural[i] = std::ceil(qr.TextWidth(f, fila[i]->texto)) + 2;
+      suelo[i] = std::ceil(qr.TextWidth(minima[i], fila[i]->texto)) + 2;
+      palabra[i] = suelo[i];
+      if (fila[i]->partible) {
+        palabra[i] = 0;
+        for (const std::string& w : Palabras(fila[i]->texto))
+          palabra[i] = std::max(palabra[i], std::ceil(qr.TextWidth(minima[i], w)) + 2);
+      }
+    }
+    std::vector<double> izq(n), ancho = natural;
+    auto colocar = [&] {
+      double x = -1e9;
+      for (std::size_t i = 0; i < n; ++i) {
+        izq[i] = std::max(fila[i]->objeto->Left, x);
+        x = izq[i] + ancho[i] + hueco;
+      }
+      return izq[n - 1] + ancho[n - 1];
+    };
+    std::vector<char> partida(n, 0);
+    if (colocar() > borde) {
+      auto entre = [&](double t) {
+        for (std::size_t i = 0; i < n; ++i) ancho[i] = suelo[i] + t * (natural[i] - suelo[i]);
+      };
+      entre(0);
+      if (colocar() <= borde) {
+        double bajo = 0, alto = 1;
+        for (int k = 0; k < 24; ++k) {
+          const double t = (bajo + alto) / 2;
+          entre(t);
+          (colocar() <= borde ? bajo : alto) = t;
+        }
+        entre(bajo);
+        colocar();
+      } else {
+        // Not even at the floor: the names take what the others leave and
+        // go on over lines.
+        for (std::size_t i = 0; i < n; ++i)
+          if (fila[i]->partible) ancho[i] = palabra[i];
+        const double fin = colocar();
+        r.necesita = std::max(r.necesita, fin);
+        std::size_t partibles = 0;
+        for (const TTextoCabecera* t : fila) partibles += t->partible;
+        if (fin <= borde && partibles > 0) {
+          const double resto = (borde - fin) / static_cast<double>(partibles);
+          for (std::size_t i = 0; i < n; ++i)
+            if (fila[i]->partible) {
+              ancho[i] = std::min(suelo[i], palabra[i] + resto);
+              partida[i] = ancho[i] < suelo[i];
+            }
+          colocar();
+        } else {
+          r.entera = false;
+        }
+      }
+    }
+    double crece = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+      TQRPrintable* o = fila[i]->objeto;
+      o->Left = izq[i];
+      o->Width = i + 1 < n ? std::max(ancho[i], izq[i + 1] - hueco - izq[i]) : std::max(0.0, borde - izq[i]);
+      if (i + 1 == n && izq[i] + ancho[i] > borde + 0.5 && !partida[i]) r.entera = false;
+      o->Top += baja;
+      if (partida[i]) {
+        o->SetFont(minima[i]);
+        PonerPartido(o, true);
+        const std::size_t lineas =
+            plat::informe::PartirTexto(qr.Metrica(), minima[i], plat::Win1252AUtf8(fila[i]->texto), o->Width).size();
+        const double alto = std::ceil(qr.TextHeight(minima[i])) * static_cast<double>(lineas);
+        if (alto > o->Height) {
+          crece = std::max(crece, o->Top + alto - (abajo + baja));
+          o->Height = alto;
+        }
+      }
+    }
+    if (crece > 0) crecidas.emplace_back(abajo, crece);
+    r.crece += crece;
+  }
+  return r;
+}
+
+TEstadoObjeto TEstadoObjeto::De(TQRPrintable* o) {
+  return {o, o->Left, o->Top, o->Width, o->Height, o->Font(), !o->ParentFont};
+}
+
+void TEstadoObjeto::Restaurar() const {
+  o->SetBounds(izq, arriba, ancho, alto);
+  if (fuentePropia) o->SetFont(fuente);
+  else o->ParentFont = true;
+}
+
+void TCabeceraBase::Guardar(const std::vector<TTextoCabecera>& textos) {
+  estados_.clear();
+  for (const TTextoCabecera& t : textos)
+    if (t.objeto) estados_.push_back(TEstadoObjeto::De(t.objeto));
+}
+
+void TCabeceraBase::Restaurar() const {
+  for (const TEstadoObjeto& e : estados_) {
+    e.Restaurar();
+    PonerPartido(e.o, false);
+  }
+}
+
+namespace {
+
+// The font a list line prints in: its own, or shrunk to fit down to the floor.
+TFuente FuenteLista(const TQuickRep& qr, const TFuente& f, const std::string& texto, double ancho) {
+  TFuente r = f;
+  while (qr.TextWidth(r, texto) > ancho + 0.5 && r.Tamano > PuntosLegibles) --r.Tamano;
+  return r;
+}
+
+}  // namespace
+
+int LineasLista(const TQuickRep& qr, const TFuente& f, const std::string& texto, double ancho) {
+  const TFuente r = FuenteLista(qr, f, texto, ancho);
+  if (qr.TextWidth(r, texto) <= ancho + 0.5) return 1;
+  return static_cast<int>(
+      std::max<std::size_t>(1, plat::informe::PartirTexto(qr.Metrica(), r, plat::Win1252AUtf8(texto), ancho).size()));
+}
+
+int EscribirLineaLista(TQRLabel* l, const TFuente& f, const std::string& texto, double ancho, double alto) {
+  TQuickRep& qr = l->Report();
+  const TFuente r = FuenteLista(qr, f, texto, ancho);
+  const int lineas = LineasLista(qr, f, texto, ancho);
+  l->SetFont(r);
+  l->Caption = texto;
+  l->Width = ancho;
+  l->WordWrap = lineas > 1;
+  l->Height = alto * lineas;
+  return lineas;
+}
+
 std::string FechaHoraImpresion() {
   std::time_t t = std::time(nullptr);
   std::tm tm{};
@@ -245,29 +466,21 @@ void TObjetosRejilla::ApagarRejilla() {
     if (x) x->Enabled = false;
   for (auto* x : etiquetas_)
     if (x) x->Enabled = false;
-  // The last change first, so that a label changed twice gets its first state.
-  for (auto it = guardadas_.rbegin(); it != guardadas_.rend(); ++it) {
-    it->l->SetBounds(it->izq, it->arriba, it->ancho, it->alto);
-    if (it->fuentePropia) it->l->SetFont(it->fuente);
-    else it->l->ParentFont = true;
-    it->l->Alignment = it->alineacion;
-  }
-  guardadas_.clear();
+  Restaurar(0);
 }
 
 void TObjetosRejilla::Restaurar(std::size_t desde) {
+  // The last change first, so that a label changed twice gets its first state.
   while (guardadas_.size() > desde) {
     const TGuardada& g = guardadas_.back();
-    g.l->SetBounds(g.izq, g.arriba, g.ancho, g.alto);
-    if (g.fuentePropia) g.l->SetFont(g.fuente);
-    else g.l->ParentFont = true;
-    g.l->Alignment = g.alineacion;
+    g.estado.Restaurar();
+    static_cast<TQRLabel*>(g.estado.o)->Alignment = g.alineacion;
     guardadas_.pop_back();
   }
 }
 
 void TObjetosRejilla::Guardar(TQRLabel* l) {
-  if (l) guardadas_.push_back({l, l->Left, l->Top, l->Width, l->Height, l->Font(), !l->ParentFont, l->Alignment});
+  if (l) guardadas_.push_back({TEstadoObjeto::De(l), l->Alignment});
 }
 
 void TObjetosRejilla::MostrarMasLecciones(int f, int d, int q, int linea, int ocultas) {
@@ -342,6 +555,24 @@ TColor ColorLetraCelda(const TSesion& s, bool fondo, bool letra) {
   const TColor bajo =
       fondo ? plat::ColorBajoTexto(a.ColorFondo, plat::EstiloBrocha(a.EstiloFondo)) : plat::clWhite;
   return plat::ColorTextoLegible(bajo, letra ? a.ColorFuente : plat::clBlack);
+}
+
+int FinLeccionEnCelda(int32_t k, int d, int q, int hasta) {
+  const int paso = MediasHoras ? 1 : 2;
+  int r = q;
+  for (int32_t x = k; x >= 0 && x < MaxSesiones && r + paso <= hasta && r + paso < PosicionesDia;) {
+    const TSesion& s = Sesiones[x];
+    const int32_t slot = d * NumHoras * 2 + r + paso;
+    int32_t sigue = -1;
+    for (int32_t y = 0; y <= UltimaSesion && y < MaxSesiones && sigue < 0; ++y) {
+      const TSesion& t = Sesiones[y];
+      if (t.Linea == s.Linea && t.Posicion == slot && t.PosicionLeccion == s.PosicionLeccion + 1) sigue = y;
+    }
+    if (sigue < 0) break;
+    x = sigue;
+    r += paso;
+  }
+  return r;
 }
 
 void MarcasPreferenciaEntidad(char (&marcas)[PosicionesSemana], const TEntidad* entidades,

@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "model/Colocar.h"
 #include "model/Globales.h"
 #include "model/Tipos.h"
 #include "platform/dbase/Tabla.h"
@@ -43,9 +44,20 @@ std::string ListaEntreComas(std::string_view escrita);
 
 // What a timetable print came to: the preview shown, or nothing to show
 // (no timetable passes the selection, or none of those that pass holds a
-// lesson or a free text; either said to the user), or a failure already
-// reported.
-enum class TVistaHorarios { Mostrada, NingunHorario, SinClases, Fallo };
+// lesson or a free text; either said to the user), the sheet refused as too
+// small to print on legibly (RechazoImpresion says why), or a failure
+// already reported.
+enum class TVistaHorarios { Mostrada, NingunHorario, SinClases, Rechazada, Fallo };
+
+// Why the last timetable report was not laid out, the sheet too small for
+// it (Windows-1252); empty when it was. Each report clears it as it starts.
+const std::string& RechazoImpresion();
+void RechazarImpresion(std::string motivo);
+// The refusal of a sheet that leaves `anchoMm` x `altoMm` for one
+// timetable (or overview page) when it needs `necesitaAnchoMm` x
+// `necesitaAltoMm` at the legible floor (0: that side is enough).
+std::string MotivoHojaPequena(double anchoMm, double altoMm, double necesitaAnchoMm,
+                              double necesitaAltoMm);
 
 // What a run timetable report holds: no page, pages without a lesson or a
 // free text (`conContenido` false), or something to show.
@@ -59,7 +71,7 @@ std::string UnirAvisos(const std::vector<std::string>& avisos);
 std::string AvisoCeldasEstrechadas(double escala);
 
 // Says why a timetable print has nothing to show, and whether the typed
-// selection is to blame (`filtrada`).
+// selection is to blame (`filtrada`); or why the sheet was refused.
 void AvisarNadaQueImprimir(TVistaHorarios r, bool filtrada);
 
 // Copies a typed selection into its field whole; false, the field left
@@ -103,6 +115,61 @@ struct TObjetoPagina {
 void ColocarElementosPagina(plat::informe::TQuickRep& qr, const TModeloCelda& m,
                             std::span<const TObjetoPagina> elementos, double bordeTextos);
 
+// A text of the page header and the longest it prints (Windows-1252).
+// `partible`: a name, which goes on over more lines, the header growing,
+// where even at the legible floor its row leaves it too little room.
+struct TTextoCabecera {
+  plat::informe::TQRPrintable* objeto = nullptr;
+  std::string texto;
+  bool partible = false;
+};
+// How a header came out: the pixels it grew by (names gone on over more
+// lines), whether every text reads whole (at the legible floor at least),
+// and the width it would need for that.
+struct TCabeceraDispuesta {
+  double crece = 0;
+  bool entera = true;
+  double necesita = 0;
+};
+// Lays the texts of a header placed by ColocarElementosPagina out again in
+// their rows (texts that share their height), left to right: each where
+// the model puts it, or after the one before when that one needs the room,
+// as wide as its text up to the next one and no further than `borde`. A row
+// too narrow for its texts at their fonts shares its room between them down
+// to the legible floor (the report shrinks each to its box); only then does
+// a name go on over more lines, the rows under it moving down.
+TCabeceraDispuesta DisponerCabecera(plat::informe::TQuickRep& qr, const std::vector<TTextoCabecera>& textos,
+                                    double borde);
+// An object's place, size and font as they were, to be put back.
+struct TEstadoObjeto {
+  plat::informe::TQRPrintable* o = nullptr;
+  double izq = 0, arriba = 0, ancho = 0, alto = 0;
+  TFuente fuente;
+  bool fuentePropia = false;
+  static TEstadoObjeto De(plat::informe::TQRPrintable* o);
+  void Restaurar() const;
+};
+
+// The places, sizes and fonts of a header's objects as ColocarElementosPagina
+// left them, to lay each timetable's header out from them again.
+class TCabeceraBase {
+ public:
+  void Guardar(const std::vector<TTextoCabecera>& textos);
+  void Restaurar() const;
+
+ private:
+  std::vector<TEstadoObjeto> estados_;
+};
+
+// A line of a list as it reads whole in `ancho` pixels: in font `f`, or
+// shrunk a point at a time to the legible floor, or at the floor over as
+// many lines as it takes, each `alto` pixels high; never cut, for it names
+// a lesson that shows nowhere else. The label takes the font, the text and
+// the height; the lines it takes.
+int LineasLista(const plat::informe::TQuickRep& qr, const TFuente& f, const std::string& texto, double ancho);
+int EscribirLineaLista(plat::informe::TQRLabel* l, const TFuente& f, const std::string& texto, double ancho,
+                       double alto);
+
 // The date and time of the print, as the page shows it.
 std::string FechaHoraImpresion();
 
@@ -117,6 +184,11 @@ plat::informe::TQRLabel* CrearEtiquetaRejilla(plat::informe::TQuickRep& qr,
                                               plat::informe::TQRBand* banda,
                                               const std::string& texto, double izq, double arriba,
                                               double ancho, double alto);
+
+// The last position, from q of day d up to `hasta`, that the lesson of
+// session k takes: its later parts (the same line, each the next one)
+// standing on the positions that follow.
+int FinLeccionEnCelda(int32_t k, int d, int q, int hasta);
 
 // The objects of a timetable grid, each frame, day and position: the
 // cell's frame, the background of each of its lines and the labels of each
@@ -161,9 +233,16 @@ class TObjetosRejilla {
   // how many more and `sinSitio` (its heading first) lists them: a lesson as
   // `leccion(sesion)` writes it, a free-text line as it stands.
   template <class E, class L>
-  void EscribirCelda(int f, int d, int q, const TContenidoCelda& c, int caben,
+  void EscribirCelda(int f, int d, int q, int fin, const TContenidoCelda& c, int caben,
                      const TTextoLibre* texto, E&& escribir, L&& leccion,
                      std::vector<std::string>& sinSitio) {
+    // A listed lesson gives its whole span in the cell (merged up to `fin`).
+    auto entrada = [&](int32_t k) {
+      return EntradaLeccionSinSitio(d, f, q, FinLeccionEnCelda(k, d, q, fin), leccion(k));
+    };
+    auto entradaTexto = [&](int t) {
+      return EntradaLeccionSinSitio(d, f, q, q, std::string(plat::TextoCampo(texto->Lineas[t])));
+    };
     // A full cell shows as many whole lessons as its lines hold, the count
     // of the others beside the last one when that line has room for it;
     // else one lesson less, the count on a line of its own.
@@ -219,10 +298,9 @@ class TObjetosRejilla {
       }
       if (sinSitio.empty()) sinSitio.push_back(TituloLeccionesSinSitio());
       for (std::size_t j = 0; j < c.Sesiones.size(); ++j)
-        if (fuera[j]) sinSitio.push_back(EntradaLeccionSinSitio(d, f, q, leccion(c.Sesiones[j])));
+        if (fuera[j]) sinSitio.push_back(entrada(c.Sesiones[j]));
       for (int t = textoVisto; texto && t < c.LineasTexto; ++t)
-        if (texto->Lineas[t][0])
-          sinSitio.push_back(EntradaLeccionSinSitio(d, f, q, std::string(plat::TextoCampo(texto->Lineas[t]))));
+        if (texto->Lineas[t][0]) sinSitio.push_back(entradaTexto(t));
       return;
     }
     if (visibles >= c.Lineas()) return;
@@ -240,10 +318,9 @@ class TObjetosRejilla {
     }
     if (sinSitio.empty()) sinSitio.push_back(TituloLeccionesSinSitio());
     for (; i < c.Sesiones.size(); ++i)
-      sinSitio.push_back(EntradaLeccionSinSitio(d, f, q, leccion(c.Sesiones[i])));
+      sinSitio.push_back(entrada(c.Sesiones[i]));
     for (int t = std::max(0, visibles - linea); texto && t < c.LineasTexto; ++t)
-      if (texto->Lineas[t][0])
-        sinSitio.push_back(EntradaLeccionSinSitio(d, f, q, std::string(plat::TextoCampo(texto->Lineas[t]))));
+      if (texto->Lineas[t][0]) sinSitio.push_back(entradaTexto(t));
   }
 
  protected:
@@ -270,10 +347,7 @@ class TObjetosRejilla {
 
  private:
   struct TGuardada {
-    plat::informe::TQRLabel* l;
-    double izq, arriba, ancho, alto;
-    TFuente fuente;
-    bool fuentePropia;
+    TEstadoObjeto estado;
     plat::informe::TAlignment alineacion;
   };
   std::vector<TGuardada> guardadas_;
@@ -315,6 +389,32 @@ void EscribirAnillo(int32_t x, int32_t slot, int lineas, int& linea, F&& escribi
     if (r == 1) ++linea;
     else if (r == -2) return;
   }
+}
+
+// Whether a classroom's cell at position b may stand merged into its cell
+// at position a (slots sa and sb): the same number of lessons of frame f
+// (every frame without `marcos`) at both, each one at b a later period of
+// one at a. `celda(capa, q)` is the lesson of layer `capa` at position q.
+// Merged on its first layer alone, the cell would hide a lesson that starts
+// at b beside one that goes on.
+template <class C>
+bool AulaSigue(C&& celda, int f, bool marcos, int a, int b, int32_t sa, int32_t sb, int32_t e) {
+  auto vale = [&](int32_t x) { return x >= 0 && x < MaxSesiones && (!marcos || Sesiones[x].Marco == f); };
+  int na = 0, nb = 0;
+  for (int capa = 0; capa < CapasAula; ++capa) {
+    na += vale(celda(capa, a)) ? 1 : 0;
+    const int32_t y = celda(capa, b);
+    if (!vale(y)) continue;
+    ++nb;
+    if (Sesiones[y].PosicionLeccion == 0) return false;
+    bool sigue = false;
+    for (int k = 0; k < CapasAula && !sigue; ++k) {
+      const int32_t x = celda(k, a);
+      sigue = vale(x) && CeldasIgualesEntidad(x, y, sa, sb, Aulas, e);
+    }
+    if (!sigue) return false;
+  }
+  return na == nb;
 }
 
 // Hands each valid session the grids of the entity hold on day d to

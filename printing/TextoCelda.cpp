@@ -82,6 +82,14 @@ std::string TextoHoraMarco(int n, int q) {
   return HoraMinutos(inicio) + "-" + HoraMinutos(inicio + f.DuracionMin);
 }
 
+std::string TextoTramoMarco(int n, int desde, int hasta) {
+  const std::string a = TextoHoraMarco(n, desde);
+  if (hasta <= desde) return a;
+  const std::string b = TextoHoraMarco(n, hasta);
+  const std::size_t i = a.rfind('-'), j = b.find('-');
+  return (i == std::string::npos ? a : a.substr(0, i)) + "-" + (j == std::string::npos ? b : b.substr(j + 1));
+}
+
 int32_t MinutosCelda() {
   const int paso = MediasHoras ? 1 : 2;
   const int32_t nominal = MediasHoras ? 30 : 60;

@@ -37,6 +37,11 @@ int LeerEnteroTexto(std::string_view t);
 // The caption of framework n, position q: its own text, else its start
 // and end times "hh:mm-hh:mm".
 std::string TextoHoraMarco(int n, int q);
+// The span of framework n from position `desde` to position `hasta` (the
+// start of the last period taken): the first period's start and the last
+// one's end ("09:00-11:00"), or the two captions joined by "-" where they
+// are no clock span; the caption alone for one period.
+std::string TextoTramoMarco(int n, int desde, int hasta);
 // The minutes of clock time that one cell of a layout stands for: the
 // usual length of framework 0's periods (halves with half hours; the most
 // frequent, the shorter on a tie), at most an hour (half an hour). A cell

@@ -224,15 +224,26 @@ bool DeLaEntidad(const TVistaHorario& v, const TSesion& s, int32_t e) {
   return quien >= 0 && quien == e;
 }
 
+// The width "+N" takes at a box's corner.
+int AnchoMarcaMas(plat::Lienzo& c, const TVistaHorario& v, int ocultas) {
+  const plat::TFont antes = c.Font;
+  c.Font = FuenteElemento(*v.ModeloActual, 0);
+  c.Font.Style |= plat::fsBold;
+  const int w = c.TextWidth("+" + std::to_string(ocultas)) + 2;
+  c.Font = antes;
+  return w;
+}
+
 // A box that holds more lessons than it shows says how many more, at its
 // bottom right corner, in black on white.
 void MarcaMas(plat::Lienzo& c, const TVistaHorario& v, const TRect& caja, int ocultas) {
   if (ocultas <= 0) return;
   const std::string t = "+" + std::to_string(ocultas);
+  const int w = AnchoMarcaMas(c, v, ocultas);
   c.Font = FuenteElemento(*v.ModeloActual, 0);
   c.Font.Color = plat::clBlack;
   c.Font.Style |= plat::fsBold;
-  const int w = c.TextWidth(t) + 2, h = c.TextHeight(t);
+  const int h = c.TextHeight(t);
   const TRect r{std::max(caja.Left, caja.Right - 2 - w), std::max(caja.Top, caja.Bottom - 2 - h),
                 caja.Right - 2, caja.Bottom - 2};
   if (r.IsEmpty()) return;
@@ -244,41 +255,75 @@ void MarcaMas(plat::Lienzo& c, const TVistaHorario& v, const TRect& caja, int oc
 // The lines of a box's sessions (every layer for teachers and classrooms,
 // the one session for groups); answers how many were written, and counts
 // in `ocultas` the lessons of the entity the box had no line left for.
+// `lineasTexto`: the lines of the free text written under them.
 int LineasSesiones(TVistaHorario& v, plat::Lienzo& c, const TDia& dia, int fila, int d, int p,
-                   int f, const TRect& caja, int maximo, int32_t unica, int& ocultas) {
+                   int f, const TRect& caja, int maximo, int32_t unica, int& ocultas, int lineasTexto) {
   const TModeloCelda& m = *v.ModeloActual;
   int n = 0;
   TRect linea{caja.Left, caja.Top, caja.Right, caja.Top + m.AltoLinea};
   const int32_t e = EntidadDeFila(v, fila);
-  auto escribir = [&](int32_t s) {
-    for (int32_t x : AnilloDesdeMenor(s)) {
-      const TSesion& ms = Sesiones[x];
-      if (!SesionReal(ms) || ms.Posicion != SlotDe(d, p)) continue;
-      if (linea.Top + 6 > caja.Bottom || n >= maximo) {
-        // A teacher's gathered line stands for the rest of its ring.
-        if (DeLaEntidad(v, ms, e) && !(v.EsProf() && m.AcumularGrupos)) ++ocultas;
-        continue;
+  // The lines the box has, and the lessons it holds: with more than it
+  // shows, the last line it shows leaves the corner to "+N", so that the
+  // count covers none of its texts (1ºBE is not to read 1ºB).
+  const bool acumula = v.EsProf() && m.AcumularGrupos;
+  int lineasCaja = 0;
+  while (lineasCaja < maximo && caja.Top + lineasCaja * m.AltoLinea + 6 <= caja.Bottom) ++lineasCaja;
+  // Each real lesson of the box's rings at its slot, until `hacer` answers
+  // false for its ring.
+  auto recorrer = [&](auto&& hacer) {
+    auto anillo = [&](int32_t s) {
+      for (int32_t x : AnilloDesdeMenor(s)) {
+        const TSesion& ms = Sesiones[x];
+        if (SesionReal(ms) && ms.Posicion == SlotDe(d, p) && !hacer(x, ms)) return;
       }
-      const int r = PintarLineasCelda(v, c, linea, fila, n, p, d, x, caja);
-      if (r == 1) {
-        ++n;
-        linea.Top += m.AltoLinea;
-        linea.Bottom += m.AltoLinea;
-      } else if (r == -2) {
-        return;
+    };
+    if ((v.EsProf() || v.EsAula()) && unica >= 0) {
+      for (int k = 0; k < CapasAula; ++k) {
+        const int32_t s = dia.Capa(k)[p];
+        if (!Valida(s) || Sesiones[s].Marco != f) continue;
+        if (UsarMarcos && !v.VerMarco(f)) continue;
+        anillo(s);
       }
+    } else if (unica >= 0) {
+      anillo(unica);
     }
   };
-  if ((v.EsProf() || v.EsAula()) && unica >= 0) {
-    for (int k = 0; k < CapasAula; ++k) {
-      const int32_t s = dia.Capa(k)[p];
-      if (!Valida(s) || Sesiones[s].Marco != f) continue;
-      if (UsarMarcos && !v.VerMarco(f)) continue;
-      escribir(s);
+  int lecciones = 0;
+  recorrer([&](int32_t, const TSesion& ms) {
+    lecciones += DeLaEntidad(v, ms, e) ? 1 : 0;
+    return true;
+  });
+  if (acumula) lecciones = std::min(lecciones, 1);
+  TRect ultima = caja;
+  const int todas = lecciones + lineasTexto;
+  const bool apartar = todas > lineasCaja && lineasCaja > 0 && lecciones >= lineasCaja;
+  if (apartar) ultima.Right = std::max(caja.Left + 1, caja.Right - 2 - AnchoMarcaMas(c, v, todas - lineasCaja));
+  recorrer([&](int32_t x, const TSesion& ms) {
+    if (linea.Top + 6 > caja.Bottom || n >= maximo) {
+      // A teacher's gathered line stands for the rest of its ring.
+      if (DeLaEntidad(v, ms, e) && !acumula) ++ocultas;
+      return true;
     }
-  } else if (unica >= 0) {
-    escribir(unica);
-  }
+    if (apartar && n + 1 == lineasCaja && DeLaEntidad(v, ms, e)) {
+      // Beside the count its texts would not read as themselves: the line
+      // gives its place to the count.
+      bool legible = true;
+      PintarLineasCelda(v, c, linea, fila, n, p, d, x, ultima, &legible);
+      if (!legible) {
+        // Its lines are all taken: the rest, the free text too, is counted.
+        n = maximo;
+        if (!acumula) ++ocultas;
+        return true;
+      }
+    }
+    const int r = PintarLineasCelda(v, c, linea, fila, n, p, d, x, n + 1 == lineasCaja ? ultima : caja);
+    if (r == 1) {
+      ++n;
+      linea.Top += m.AltoLinea;
+      linea.Bottom += m.AltoLinea;
+    }
+    return r != -2;
+  });
   return n;
 }
 
@@ -474,7 +519,8 @@ void PintarCelda(TVistaHorario& v, plat::Lienzo& c, int col, int row, const TRec
       if (continua && p != a) {
         if (f == 0) MarcaVacia(v, c, b, 0, d, p);
       } else if (!continua || p == a) {
-        escritas = LineasSesiones(v, c, dia, 0, d, p, f, b, maximo, s, ocultas);
+        escritas = LineasSesiones(v, c, dia, 0, d, p, f, b, maximo, s, ocultas,
+                                  textoDeMarco ? LineasTextoLibre(TextosLibres[t]) : 0);
       }
       if (textoDeMarco) ocultas += LineasTexto(c, v, t, b, escritas, maximo, f, 0, 2, 0);
       MarcaMas(c, v, b, ocultas);
@@ -651,7 +697,7 @@ void PintarCeldaTodos(TVistaHorario& v, plat::Lienzo& c, int col, int row, const
         MarcaVacia(v, c, b, row - 1, d, p);
         escrito = true;
       } else {
-        escritas = LineasSesiones(v, c, dia, row - 1, d, p, f, b, maximo, s, ocultas);
+        escritas = LineasSesiones(v, c, dia, row - 1, d, p, f, b, maximo, s, ocultas, 0);
         escrito = escritas > 0;
       }
       if (textoDeMarco && dia.Capa(f)[p] < 0) {
@@ -672,7 +718,7 @@ void PintarCeldaTodos(TVistaHorario& v, plat::Lienzo& c, int col, int row, const
 // ---------------------------------------------------------------- content lines
 
 int PintarLineasCelda(TVistaHorario& v, plat::Lienzo& c, const TRect& l, int fila, int linea,
-                      int pos, int dia, int32_t s, const TRect& b) {
+                      int pos, int dia, int32_t s, const TRect& b, bool* legible) {
   if (!v.ModeloActual) return -2;
   const TModeloCelda& m = *v.ModeloActual;
   const int limX = b.Right - 4, limY = b.Bottom - 4;
@@ -721,7 +767,7 @@ int PintarLineasCelda(TVistaHorario& v, plat::Lienzo& c, const TRect& l, int fil
 
   const bool color = (m.BitsColor & 1) != 0;
   const bool asigValida = ses.Asig >= 0 && ses.Asig < NumNomAsig;
-  if (color) {
+  if (color && !legible) {
     auto barra = [&](int16_t con, int x0) {
       if (con < 0 || con >= MaxConexiones || con == NINGUNO || !Conexiones) return;
       c.Brush.Color = Conexiones[con].ColorFondo;
@@ -771,8 +817,13 @@ int PintarLineasCelda(TVistaHorario& v, plat::Lienzo& c, const TRect& l, int fil
     std::string texto = TextoElementoCelda(codigo, s, ctx);
     const int ancho = r.Right - r.Left - 1;
     auto medir = [&](const std::string& t) { return static_cast<double>(c.TextWidth(plat::Win1252AUtf8(t))); };
-    if (!texto.empty() && medir(texto) > ancho) texto = CortarTexto(texto, ancho, medir, FamiliaElemento(codigo));
-    c.TextRect(r, r.Left, r.Top, plat::Win1252AUtf8(texto));
+    if (!texto.empty() && medir(texto) > ancho) {
+      const std::vector<std::string> familia = FamiliaElemento(codigo);
+      const std::string corte = CortarTexto(texto, ancho, medir, familia);
+      if (legible && !CorteDistinto(corte, texto, familia)) *legible = false;
+      texto = corte;
+    }
+    if (!legible) c.TextRect(r, r.Left, r.Top, plat::Win1252AUtf8(texto));
   }
   return 1;
 }

@@ -33,6 +33,9 @@ void PintarCeldaTodos(TVistaHorario& v, plat::Lienzo& c, int col, int row,
 // The elements of session s on line `linea` (rectangle l) of box b at day
 // `dia`, position `pos`; `fila` is the overview row (less one). 1 written,
 // -1 not a session of the entity shown, -2 write no further line. A session
-// of -1 writes only the availability mark.
+// of -1 writes only the availability mark. With `legible`, nothing is
+// painted: it hears whether every text would read as itself (whole, or cut
+// keeping what tells it from the school's others).
 int PintarLineasCelda(TVistaHorario& v, plat::Lienzo& c, const plat::TRect& l, int fila,
-                      int linea, int pos, int dia, int32_t s, const plat::TRect& b);
+                      int linea, int pos, int dia, int32_t s, const plat::TRect& b,
+                      bool* legible = nullptr);

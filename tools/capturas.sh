@@ -78,7 +78,9 @@
 # the group tab, and a lesson fixed with Ctrl+F.
 #
 # With --impresion the sample school is generated and printed as a user
-# leaves the main road: a list of nobody, a list too long, the preview, a
+# leaves the main road: a list of nobody, a list too long, a sheet too small
+# (C10: the message, the dialog back on the paper), three timetables across
+# A4 (printed two across, with the notice), the preview, a
 # PDF saved into a folder that does not exist, and printed to a PDF file
 # over an older one on a full disk (the print dialog, the question, the
 # message).
@@ -87,6 +89,16 @@
 # with Conf. celda's "Modelo 2" and five lines: upright, across and in
 # colour, each preview on its first page and the religion teacher's, and
 # saved as a PDF beside the pictures.
+#
+# With --listas a school of the bench whose names differ only at their end
+# (`morbelan-bench ejemplo --school parecidos`: classes of two hours, rooms
+# two groups share) is opened instead and generated, and its teachers
+# printed two to a sheet with Modelo 2 on A4 and Octavilla (one line) and
+# Letter (three lines): each preview on its
+# first page, on a page whose list gives a class of two hours and on one
+# whose list goes on, saved as a PDF beside the pictures; then the teachers'
+# and the groups' overviews on screen and printed on Octavilla upright, and
+# the teachers on A4 with margins of 40 mm.
 #
 # With --aldia the sample school is generated, automatic reorganisation is
 # turned off and a line of another group gets one hour more; in group 4ºB's
@@ -143,7 +155,7 @@
 #
 # Usage: tools/capturas.sh [--tecleo | --idioma | --desplazadas | --semana | --combinar |
 #                           --rutas | --valores | --correo | --correo-cuenta | --activar |
-#                           --fila | --ajustes | --generar | --intercambio | --impresion | --celdas |
+#                           --fila | --ajustes | --generar | --intercambio | --impresion | --celdas | --listas |
 #                           --aldia | --nube | --vistas | --combinado | --rejillas | --matriz |
 #                           --carpeta | --salvar | --sin-configuracion] [FOLDER]
 #                           (default: a new temporary folder)
@@ -198,9 +210,15 @@ done
 cp "$raiz/resources/ejemplos/instituto-ejemplo.DAT" "$raiz/resources/ejemplos/instituto-ejemplo.CFG" \
   "$trabajo/"
 mkdir -p "$trabajo/programa"
+escuela="$trabajo/instituto-ejemplo.DAT"
+if [ "${modo[*]-}" = "--listas" ]; then
+  cmake --build "$arbol" --target morbelan-bench -- -l 14
+  "$arbol/morbelan-bench" ejemplo --school parecidos --out "$trabajo/parecidos.DAT" >/dev/null
+  escuela="$trabajo/parecidos.DAT"
+fi
 estado=0
 DISPLAY="$pantalla" QT_QPA_PLATFORM=xcb MORBELAN_HOME="$trabajo/programa" \
   ASAN_OPTIONS=detect_leaks=0 \
-  "$arbol/tests/app/morbelan-capturas" "$carpeta" "$trabajo/instituto-ejemplo.DAT" ${modo[@]+"${modo[@]}"} || estado=$?
+  "$arbol/tests/app/morbelan-capturas" "$carpeta" "$escuela" ${modo[@]+"${modo[@]}"} || estado=$?
 echo "Pictures in $carpeta ($(find "$carpeta" -name '*.png' | wc -l) PNG files)"
 exit "$estado"

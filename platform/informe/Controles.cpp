@@ -59,10 +59,9 @@ void TQRPrintable::PrintMarco(TContextoImpresion& c) const {
   PintarMarco(c.Pagina, Frame, CajaEnPagina(c));
 }
 
-// Breaks one line into lines no wider than `ancho`; a word wider than that
-// stands on a line of its own and is cut by the box.
-static std::vector<std::string> Partir(const TMetricaFuentes& m, const TFuente& f,
-                                       const std::string& linea, double ancho) {
+// A word wider than the box stands on a line of its own and is cut by it.
+std::vector<std::string> PartirTexto(const TMetricaFuentes& m, const TFuente& f, const std::string& linea,
+                                     double ancho) {
   std::vector<std::string> r;
   std::string actual;
   std::size_t i = 0;
@@ -123,7 +122,7 @@ void TQRPrintable::PrintTexto(TContextoImpresion& c, const std::vector<std::stri
       if (!trozo.empty() && trozo.back() == '\r') trozo.pop_back();
       trozo = Win1252AUtf8(trozo);
       if (wordWrap && Width > 0) {
-        for (auto& p : Partir(m, f, trozo, Width)) utf.push_back(std::move(p));
+        for (auto& p : PartirTexto(m, f, trozo, Width)) utf.push_back(std::move(p));
       } else {
         utf.push_back(std::move(trozo));
       }
@@ -177,14 +176,14 @@ void TQRDBText::Print(TContextoImpresion& c) const {
   if (DataSet && !DataSet->Eof()) {
     std::string valor = DataSet->Campo(DataField);
     if (OnPrint) OnPrint(this, valor);
-    PrintTexto(c, {valor}, Alignment, false, AutoSize);
+    PrintTexto(c, {valor}, Alignment, WordWrap, AutoSize);
   }
   PrintMarco(c);
 }
 
 void TQRExpr::Print(TContextoImpresion& c) const {
   PrintFondo(c);
-  if (Expression) PrintTexto(c, {Expression()}, Alignment, false, AutoSize);
+  if (Expression) PrintTexto(c, {Expression()}, Alignment, WordWrap, AutoSize);
   PrintMarco(c);
 }
 

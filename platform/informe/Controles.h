@@ -40,6 +40,12 @@ class EInvalidGraphic : public std::runtime_error {
 
 enum class TAlignment { taLeftJustify, taRightJustify, taCenter };
 
+// `linea` (UTF-8) broken at its blanks into lines no wider than `ancho` in
+// font `f`, as a wrapping object lays it out; a word wider than that stands
+// on a line of its own.
+std::vector<std::string> PartirTexto(const TMetricaFuentes& m, const TFuente& f, const std::string& linea,
+                                     double ancho);
+
 // Lines drawn along the edges of an object or a band.
 struct TQRFrame {
   bool DrawTop = false, DrawBottom = false, DrawLeft = false, DrawRight = false;
@@ -144,6 +150,7 @@ class TQRDBText : public TQRPrintable {
   std::string DataField;
   TAlignment Alignment = TAlignment::taLeftJustify;
   bool AutoSize = false;
+  bool WordWrap = false;
   // Called with the field's text (Windows-1252) as it is about to print;
   // the handler may change what prints.
   std::function<void(const TQRDBText* Sender, std::string& Value)> OnPrint;
@@ -160,6 +167,7 @@ class TQRExpr : public TQRPrintable {
   std::function<std::string()> Expression;  // Windows-1252 result
   TAlignment Alignment = TAlignment::taLeftJustify;
   bool AutoSize = false;
+  bool WordWrap = false;
   void Print(TContextoImpresion& c) const override;
 
  protected:

@@ -3,10 +3,13 @@
 #include <QAbstractSpinBox>
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QLineEdit>
+#include <QMimeData>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QTextEdit>
@@ -39,12 +42,49 @@ bool PasoDeListaConModificador(const QObject* o, const QKeyEvent* k) {
   }
 }
 
+bool EsCajaDeTexto(const QObject* o) {
+  return qobject_cast<const QPlainTextEdit*>(o) || qobject_cast<const QTextEdit*>(o);
+}
+
+// Nothing to paste: no program holds the clipboard (or the selection). The
+// toolkit's text boxes end the program when they paste from it under X11.
+bool NadaQuePegar(QClipboard::Mode modo) {
+  const QClipboard* c = QGuiApplication::clipboard();
+  if (!c || (modo == QClipboard::Selection && !c->supportsSelection())) return true;
+  const QMimeData* d = c->mimeData(modo);
+  return !d || d->formats().isEmpty();
+}
+
+// A paste into a text box, by its keys or by the middle button on its page,
+// when there is nothing to paste.
+bool PegadoVacio(QObject* o, QEvent* e) {
+  if (e->type() == QEvent::KeyPress)
+    return EsCajaDeTexto(o) && static_cast<QKeyEvent*>(e)->matches(QKeySequence::Paste) &&
+           NadaQuePegar(QClipboard::Clipboard);
+  if (e->type() != QEvent::MouseButtonPress && e->type() != QEvent::MouseButtonRelease) return false;
+  if (static_cast<QMouseEvent*>(e)->button() != Qt::MiddleButton) return false;
+  const QObject* caja = o->parent();
+  const auto* w = qobject_cast<const QAbstractScrollArea*>(caja);
+  return w && EsCajaDeTexto(caja) && w->viewport() == o && NadaQuePegar(QClipboard::Selection);
+}
+
+// Alt+Up opens a list as Alt+Down does (the toolkit's list took it for Up
+// and changed the choice unseen).
+bool AbreLaLista(QObject* o, const QKeyEvent* k) {
+  auto* lista = qobject_cast<QComboBox*>(o);
+  if (!lista || k->key() != Qt::Key_Up) return false;
+  if ((k->modifiers() & (Qt::AltModifier | Qt::ControlModifier | Qt::MetaModifier)) != Qt::AltModifier) return false;
+  lista->showPopup();
+  return true;
+}
+
 class TGuardaEditores : public QObject {
  public:
   using QObject::QObject;
 
  protected:
   bool eventFilter(QObject* o, QEvent* e) override {
+    if (PegadoVacio(o, e)) return true;
     if (e->type() != QEvent::ShortcutOverride && e->type() != QEvent::KeyPress) return false;
     if (!o->isWidgetType() || !EsEditor(o)) return false;
     auto* k = static_cast<QKeyEvent*>(e);
@@ -57,6 +97,7 @@ class TGuardaEditores : public QObject {
       return false;
     }
     if (TeclaQueBorra(k) || PasoDeListaConModificador(o, k)) return true;
+    if (AbreLaLista(o, k)) return true;
     // Alt with a character types nothing (AltGr, and Ctrl+Alt where it
     // stands for AltGr, still type).
     const auto mods = k->modifiers();

@@ -4,15 +4,17 @@
 // commands (Ctrl+U finds, Ctrl+D duplicates a line) is the command's
 // wherever the keyboard is; keys the desktop's scheme binds to erasing text
 // (X11's Ctrl+K, Ctrl+U, Ctrl+D) erase nothing; Alt with a character no
-// command took types nothing. Text is erased only by typing over a
-// selection, Backspace, Delete and the editor's own clipboard commands.
+// command took types nothing; a list's Alt+Up opens it, as Alt+Down does.
+// Text is erased only by typing over a selection, Backspace, Delete and the
+// editor's own clipboard commands. A paste into a text box with nothing on
+// the clipboard (or the selection, for the middle button) does nothing.
 
 class QKeyEvent;
 class QWidget;
 
 namespace plat {
 
-// Starts applying the rule to every editor of the application; idempotent.
+// Starts applying the rules to every editor of the application; idempotent.
 void ProtegerEditores();
 
 // `k`, pressed in `editor`, is the shortcut of one of the program's commands

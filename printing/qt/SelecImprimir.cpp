@@ -76,6 +76,21 @@ QString TextoDecimal(double v) {
   return t.replace('.', QLocale::system().decimalPoint());
 }
 
+QString TextoModeloCelda(const QString& traducido, int modelo) {
+  QString t = traducido.trimmed();
+  // A number after the last colon is the form's own, not part of the words.
+  const int dos = static_cast<int>(t.lastIndexOf(':'));
+  if (dos >= 0) {
+    const QString cola = t.mid(dos + 1).trimmed();
+    bool numero = false;
+    cola.toInt(&numero);
+    if (numero || cola.isEmpty()) t = t.left(dos).trimmed();
+  }
+  // French sets a space before the colon; the caption keeps its own.
+  const QString separador = traducido.contains(QStringLiteral(" :")) ? QStringLiteral(" : ") : QStringLiteral(": ");
+  return t + separador + QString::number(modelo);
+}
+
 bool LeerDecimal(const QString& texto, double& valor) {
   QString t = texto.trimmed();
   t.replace(',', '.');
@@ -843,9 +858,8 @@ TFormSelecImprimir* DialogoImpresion(const TMarcoImpresion& marco, QWidget* owne
     // The overviews say "Horario" before the kind.
     const QString horario = resumen ? DeWin(Traducir("SHorario", "Horario")) + " " : QString();
     d->setWindowTitle(d->windowTitle() + " " + horario + DeWin(Traducir(w[0], w[1])));
-    d->LModeloCelda->setText(
-        DeWin(TraducirSeccion(kSeccion, "LModeloCelda", "Modelo de celda", BufferMensaje)) + ": " +
-        QString::number(ModeloElegido[t - 1] + 1));
+    d->LModeloCelda->setText(TextoModeloCelda(
+        DeWin(TraducirSeccion(kSeccion, "LModeloCelda", "Modelo de celda", BufferMensaje)), ModeloElegido[t - 1] + 1));
   }
   ArmarAlMostrar(d);
   return d;
@@ -895,7 +909,9 @@ QWidget* CampoQueSelecciona(TFormSelecImprimir& d, bool resumen) {
 // selection (false when a typed text does not fit it) and `mostrar` builds
 // and previews the report. A selection that
 // holds nothing to print is said and brings the dialog back, as typed, on
-// the field that chose it; with every timetable asked for, it ends.
+// the field that chose it; with every timetable asked for, it ends. A sheet
+// too small to print on legibly is said and brings the dialog back on the
+// paper.
 void ImprimirConDialogo(const TMarcoImpresion& marco, QWidget* owner, bool resumen,
                         TModeloCelda& modelo, int32_t& enColor,
                         const std::function<bool(TFormSelecImprimir&)>& leer,
@@ -914,7 +930,8 @@ void ImprimirConDialogo(const TMarcoImpresion& marco, QWidget* owner, bool resum
     QApplication::processEvents();
     const TVistaHorarios r = mostrar();
     if (r == TVistaHorarios::Mostrada || r == TVistaHorarios::Fallo) return;
-    QWidget* campo = CampoQueSelecciona(*d, resumen);
+    // A sheet too small: said, and the dialog back on the paper.
+    QWidget* campo = r == TVistaHorarios::Rechazada ? d->CBTamPapel : CampoQueSelecciona(*d, resumen);
     AvisarNadaQueImprimir(r, campo != nullptr);
     if (!campo) return;
     d->CampoAlVolver = campo;

@@ -161,6 +161,11 @@ QString TextoDecimal(double v);
 // comma or a full stop separates the decimals).
 bool LeerDecimal(const QString& texto, double& valor);
 
+// The dialog's "Modelo de celda: N" from the label's translated caption:
+// the language files hold the caption with the form's own number after it
+// ("Cell model: 1"), which gives way to the model in use.
+QString TextoModeloCelda(const QString& traducido, int modelo);
+
 // The print command of a single-timetable tab of a solution frame: the
 // set-up dialog on the kind's chosen model, then the preview of the chosen
 // timetables.

@@ -2,13 +2,16 @@
 // The e-mail form as the journeys fill it in against a loopback SMTP
 // server: the teachers' addresses, the centre's account, the rows marked,
 // and what the server stored.
+#include <QAction>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QString>
 #include <QTabWidget>
 #include <QTableWidget>
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -17,6 +20,7 @@
 #include "platform/dbase/Tabla.h"
 #include "platform/files/Archivos.h"
 #include "platform/text/Texto.h"
+#include "tests/Esperas.h"
 #include "tests/app/Teclado.h"
 
 // The first `n` teachers with an address each, profeI@instituto.es, or
@@ -76,4 +80,25 @@ inline std::vector<std::string> Recibidos(const std::filesystem::path& buzon) {
     r.push_back(t.substr(i, t.find('\n', i) - i));
   }
   return r;
+}
+
+// "Enviar emails" from the menu item of the main window `v`; `paso` runs in
+// the form once it shows, which is closed afterwards if it stayed. False
+// when it never showed.
+template <class Ventana>
+bool EnElFormularioDeCorreo(Ventana& v, const std::function<void(TFormEnviarEmail*)>& paso) {
+  QAction* a = v.Item("MEnviarEmail");
+  if (!a || !a->isEnabled()) return false;
+  bool hecho = false;
+  const espera::TCuandoHaya formulario(
+      [] { return FormEnviarEmail && FormEnviarEmail->isVisible(); },
+      [&] {
+        TFormEnviarEmail* f = FormEnviarEmail;
+        paso(f);
+        hecho = true;
+        if (f->isVisible()) QTest::mouseClick(f->BCancelarProfes, Qt::LeftButton);
+      },
+      "the Enviar emails form");
+  a->trigger();
+  return hecho;
 }

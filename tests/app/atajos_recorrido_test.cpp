@@ -8,8 +8,14 @@
 // opened again.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
+#include <QAbstractItemView>
+#include <QClipboard>
+#include <QComboBox>
 #include <QLineEdit>
+#include <QMimeData>
+#include <QPlainTextEdit>
 #include <QTest>
 
 #include <cstring>
@@ -18,12 +24,16 @@
 
 #include "dataentry/Datos.h"
 #include "dialogs/BuscarQt.h"
+#include "exchange/qt/EnviarEmailQt.h"
 #include "model/K.h"
 #include "platform/qt/BuscaDB.h"
 #include "platform/qt/NavegadorDB.h"
 #include "platform/qt/RejillaDB.h"
+#include "platform/files/Archivos.h"
 #include "storage/ComandosArchivo.h"
+#include "tests/Esperas.h"
 #include "tests/PantallaX11.h"
+#include "tests/app/EnviarEmail.h"
 #include "tests/app/RecorridoEjemplo.h"
 #include "tests/app/Teclado.h"
 
@@ -257,6 +267,100 @@ TEST_F(Atajos, ASubjectNameKeepsItsTextUnderTheLineEditingKeys) {
       EXPECT_EQ(Recortado(NomAsig[i].Nombre), nombre);
     }
   EXPECT_TRUE(visto) << abrev;
+}
+
+// ------------------------------------------------------------ pasting
+
+// Ctrl+V, Shift+Insert and the middle button in a text box, with nothing on
+// the clipboard nor in the selection (no program holds them, as after the
+// program that copied was closed): the box keeps its text and the program
+// goes on. Under X11 the toolkit's text box ended the program there.
+void PegarSinNada(QPlainTextEdit* caja) {
+  QGuiApplication::clipboard()->clear(QClipboard::Clipboard);
+  if (QGuiApplication::clipboard()->supportsSelection()) QGuiApplication::clipboard()->clear(QClipboard::Selection);
+  QApplication::processEvents();
+  const QMimeData* d = QGuiApplication::clipboard()->mimeData();
+  ASSERT_TRUE(!d || d->formats().isEmpty());
+  const QString antes = caja->toPlainText();
+  const struct {
+    const char* nombre;
+    std::function<void()> pegar;
+  } formas[] = {
+      {"Ctrl+V", [caja] { QTest::keyClick(caja, Qt::Key_V, Qt::ControlModifier); }},
+      {"Shift+Insert", [caja] { QTest::keyClick(caja, Qt::Key_Insert, Qt::ShiftModifier); }},
+      {"middle button", [caja] {
+         QTest::mouseClick(caja->viewport(), Qt::MiddleButton, {}, QPoint(20, 10));
+         QApplication::processEvents();
+       }},
+  };
+  for (const auto& f : formas) {
+    SCOPED_TRACE(f.nombre);
+    QApplication::setActiveWindow(caja->window());
+    caja->setFocus(Qt::MouseFocusReason);
+    QApplication::processEvents();
+    // The keys go to the box itself: the X server may move the focus
+    // between windows meanwhile.
+    f.pegar();
+    QApplication::processEvents();
+    EXPECT_EQ(caja->toPlainText(), antes);
+  }
+}
+
+TEST_F(Atajos, APasteWithNothingOnTheClipboardKeepsTheTextBoxes) {
+  // The data comments, typed and then pasted into; saved.
+  ClicPestana(TPestana::Coment);
+  marco_->MemoComent->setFocus(Qt::MouseFocusReason);
+  marco_->MemoComent->moveCursor(QTextCursor::End);
+  ASSERT_NO_FATAL_FAILURE(Teclear(" Nota del usuario"));
+  ASSERT_NO_FATAL_FAILURE(PegarSinNada(marco_->MemoComent));
+  // The e-mail window's text, from its menu item.
+  EXPECT_TRUE(EnElFormularioDeCorreo(*v_, [](TFormEnviarEmail* f) { PegarSinNada(f->MemoTextoEmailProfes); }));
+  Reactivar();
+  ClicPestana(TPestana::Coment);
+  ASSERT_NO_FATAL_FAILURE(SalvarYReabrir());
+  std::string escrito;
+  ASSERT_TRUE(plat::LeerArchivo(archivo_, escrito));
+  EXPECT_NE(escrito.find("Nota del usuario"), std::string::npos);
+}
+
+// ------------------------------------------------------------ lists
+
+// A list's arrows with Alt open it (Up as Down) and with Ctrl belong to the
+// commands: the choice stays. The lines' group filter, on a group: Alt+Up
+// chose the row above it, and with it another filter of the lines.
+TEST_F(Atajos, AListsArrowsWithAltOrCtrlKeepItsChoice) {
+  ClicPestana(TPestana::Asig);
+  QComboBox* cb = marco_->CBGrupFiltro;
+  ASSERT_NE(cb, nullptr);
+  ASSERT_GE(cb->count(), 3);
+  const struct {
+    const char* nombre;
+    Qt::Key tecla;
+    Qt::KeyboardModifiers mods;
+    bool abre;
+  } casos[] = {{"Alt+Up", Qt::Key_Up, Qt::AltModifier, true},
+               {"Alt+Down", Qt::Key_Down, Qt::AltModifier, true},
+               {"Ctrl+Up", Qt::Key_Up, Qt::ControlModifier, false},
+               {"Ctrl+Down", Qt::Key_Down, Qt::ControlModifier, false}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    Reactivar();
+    cb->setCurrentIndex(2);
+    QApplication::processEvents();
+    const QString elegido = cb->currentText();
+    ASSERT_FALSE(elegido.isEmpty());
+    QApplication::setActiveWindow(v_.get());
+    cb->setFocus(Qt::MouseFocusReason);
+    QApplication::processEvents();
+    QTest::keyClick(cb, c.tecla, c.mods);
+    QApplication::processEvents();
+    EXPECT_EQ(cb->view()->isVisible(), c.abre);
+    cb->hidePopup();
+    QApplication::processEvents();
+    EXPECT_EQ(cb->currentText(), elegido);
+  }
+  cb->setCurrentIndex(0);
+  QApplication::processEvents();
 }
 
 }  // namespace

@@ -30,7 +30,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
-#include <algorithm>
 #include <cctype>
 #include <cstddef>
 #include <cstdlib>

@@ -2798,7 +2798,8 @@ void GuionGenerar() {
 // "--impresion": the print road left as a user leaves it, on the generated
 // sample school: Imprimir on the teachers' tab with a list that names no
 // teacher (the message, the dialog back on the list), a list too long (the
-// message, the list kept), then every teacher: the preview, a page on with
+// message, the list kept), C10 (the sheet refused, the dialog back on the
+// paper), then every teacher three across A4: the preview, a page on with
 // Av Pág, Guardar como PDF into a folder that does not exist (the message),
 // Ctrl+P to a PDF file over an older one on a full disk (the print dialog,
 // the question, the message), the preview left with Escape.
@@ -2828,10 +2829,39 @@ void GuionImpresion() {
     Foto(QStringLiteral("impresion-vuelta"));
     lista(QString(120, QLatin1Char('A')), QString());
   });
-  Paso("the long list kept", [lista] {
+  // The list emptied, then a sheet too small: C10 picked in the paper list
+  // with the keys, and OK (the message, the dialog back on the paper); then
+  // A4 with three timetables across, printed two across with a notice.
+  Paso("the long list kept", [] {
     Luego(2500);
     Foto(QStringLiteral("impresion-larga"));
-    lista(QString(), QString());
+    if (!FormSelecImprimir) return;
+    Reactivar();
+    FormSelecImprimir->EdAbrevHorarios->setFocus();
+    QTest::keyClick(FormSelecImprimir->EdAbrevHorarios, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(FormSelecImprimir->EdAbrevHorarios, Qt::Key_Delete);
+    QComboBox* papel = FormSelecImprimir->CBTamPapel;
+    papel->setFocus();
+    QTest::keyClick(papel, Qt::Key_Home);
+    for (int i = 0; i < 35; ++i) QTest::keyClick(papel, Qt::Key_Down);
+    Foto(QStringLiteral("impresion-c10"));
+    QTest::mouseClick(FormSelecImprimir->BOK, Qt::LeftButton);
+  });
+  Paso("the sheet refused, the dialog back on the paper", [] {
+    Luego(2500);
+    Foto(QStringLiteral("impresion-c10-vuelta"));
+    if (!FormSelecImprimir) return;
+    Reactivar();
+    QComboBox* papel = FormSelecImprimir->CBTamPapel;
+    papel->setFocus();
+    QTest::keyClick(papel, Qt::Key_Home);
+    for (int i = 0; i < 7; ++i) QTest::keyClick(papel, Qt::Key_Down);
+    QLineEdit* columnas = FormSelecImprimir->EditColumnas;
+    columnas->setFocus();
+    QTest::keyClick(columnas, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(columnas, QStringLiteral("3"));
+    Foto(QStringLiteral("impresion-tres-columnas"));
+    QTest::mouseClick(FormSelecImprimir->BOK, Qt::LeftButton);
   });
   Paso("the preview", [] {
     Luego(1500);
@@ -2901,6 +2931,31 @@ void GuionImpresion() {
   });
 }
 
+// Conf. celda from the teachers' tab: model `modelo` (1..5) with `lineas`
+// lines a cell; `foto` the dialog's picture (empty: none).
+void PasosConfCelda(int modelo, int lineas, const QString& foto) {
+  Paso("cell layout", [] {
+    Luego(1500);
+    if (TMarcoSoluc* m = Soluc()) {
+      m->PageControl->setCurrentIndex(0);
+      m->FormActivate();
+    }
+    if (QToolButton* b = MainForm->Boton("SpeedButtonConfCelda"); b && b->isEnabled()) b->click();
+  });
+  Paso("its model and lines", [modelo, lineas, foto] {
+    auto* d = dynamic_cast<TFormConfCelda*>(QApplication::activeModalWidget());
+    if (!d) return OtraVez(500);
+    QRadioButton* r = d->RBModelos[static_cast<std::size_t>(modelo - 1)];
+    QTest::mouseClick(r, Qt::LeftButton, {}, QPoint(6, r->height() / 2));
+    d->SpinNLin->setFocus();
+    d->SpinNLin->selectAll();
+    Teclas(QString::number(lineas) + QStringLiteral("\t"));
+    if (!foto.isEmpty()) Foto(foto);
+    Luego(1500);
+    d->BOK->click();
+  });
+}
+
 // "--celdas": the sample school generated; on the teachers' tab Conf.
 // celda, "Modelo 2" (subject, group, room) with five lines; then Imprimir
 // upright, across and in colour: each preview photographed on its first
@@ -2910,25 +2965,7 @@ void GuionImpresion() {
 void GuionCeldas() {
   PasosAbrirEscuela();
   PasosGenerar(QStringLiteral("celdas-"), false);
-  Paso("cell layout", [] {
-    Luego(1500);
-    if (TMarcoSoluc* m = Soluc()) {
-      m->PageControl->setCurrentIndex(0);
-      m->FormActivate();
-    }
-    if (QToolButton* b = MainForm->Boton("SpeedButtonConfCelda"); b && b->isEnabled()) b->click();
-  });
-  Paso("model 2, five lines", [] {
-    auto* d = dynamic_cast<TFormConfCelda*>(QApplication::activeModalWidget());
-    if (!d) return OtraVez(500);
-    QTest::mouseClick(d->RBModelos[1], Qt::LeftButton, {}, QPoint(6, d->RBModelos[1]->height() / 2));
-    d->SpinNLin->setFocus();
-    d->SpinNLin->selectAll();
-    Teclas(QStringLiteral("5\t"));
-    Foto(QStringLiteral("celdas-conf-celda"));
-    Luego(1500);
-    d->BOK->click();
-  });
+  PasosConfCelda(2, 5, QStringLiteral("celdas-conf-celda"));
   PasoFoto("the teachers' grid", QStringLiteral("celdas-rejilla"), 300);
   struct Caso {
     const char* nombre;
@@ -2965,6 +3002,138 @@ void GuionCeldas() {
       }
       v->IrAPagina(pagina);
       Foto(nombre + QStringLiteral("-religion"));
+      v->GuardarPdf(carpeta + QStringLiteral("/") + nombre + QStringLiteral(".pdf"));
+      Luego(800);
+      v->accept();
+    });
+  }
+  Paso("end", [] { QCoreApplication::exit(0); });
+}
+
+// "--listas": a school whose lessons a narrow cell cannot all show (two
+// hours, rooms two groups share) generated; its teachers printed two to a
+// sheet with Conf. celda's "Modelo 2": on A4 and on Octavilla with one
+// line, on Letter with three:
+// each preview on its first page, on the first page whose list gives a
+// class of two hours, on the first sheet with two timetables' lists and on
+// the first page with a list that goes on, and saved as a PDF beside the
+// pictures. Then the teachers' and the groups' overviews, on screen and
+// printed on Octavilla upright (teachers' names of 60 characters, the date
+// in the header), and the teachers on A4 with margins of 40 mm (the
+// header's date whole).
+
+// A list line that gives a span of more than one period: "LUNES
+// 12:10-14:00: ...".
+bool TramoLargo(const std::string& t) {
+  const std::size_t i = t.find(' ');
+  if (i == std::string::npos || t.size() < i + 13 || t[i + 6] != '-' || t[i + 12] != ':') return false;
+  auto minutos = [&](std::size_t k) {
+    return std::atoi(t.substr(k, 2).c_str()) * 60 + std::atoi(t.substr(k + 3, 2).c_str());
+  };
+  return minutos(i + 7) - minutos(i + 1) > 60;
+}
+
+void GuionListas() {
+  PasosAbrirEscuela();
+  PasosGenerar(QStringLiteral("listas-"), false);
+  // With a tab, that overview printed in its own cell layout (model 0);
+  // with a teacher, his timetable shown on screen in the layout set; with a
+  // margin, every margin typed in millimetres.
+  struct Caso {
+    const char* nombre;
+    const char* pestana;
+    int papel, columnas, modelo, lineas;
+    const char* enPantalla;
+    int margen;
+  };
+  static const Caso casos[] = {{"a4-m2-l1", nullptr, 7, 2, 2, 1, "BYG02", 0},
+                               {"octavilla-m2-l1", nullptr, 39, 2, 2, 1, nullptr, 0},
+                               {"letter-m2-l3", nullptr, 40, 2, 2, 3, nullptr, 0},
+                               {"resumen-profesores-octavilla", "TabProfes", 39, 1, 0, 0, nullptr, 0},
+                               {"resumen-grupos-octavilla", "TabGrupos", 39, 1, 0, 0, nullptr, 0},
+                               {"a4-m1-l5-margenes40", nullptr, 7, 1, 1, 5, nullptr, 40}};
+  for (const Caso& c : casos) {
+    if (c.modelo) PasosConfCelda(c.modelo, c.lineas, {});
+    if (c.enPantalla) {
+      // One line a box on screen: a teacher with two groups at once shows
+      // the first and the count ("+1") beside it, the group's code whole.
+      Paso("a teacher's timetable on screen", [c] {
+        Luego(1500);
+        if (TMarcoSoluc* m = Soluc()) {
+          m->PageControl->setCurrentIndex(0);
+          m->FormActivate();
+          m->SincronizarCon(1, c.enPantalla);
+        }
+        Luego(800);
+      });
+      PasoFoto("the count beside the group", QStringLiteral("listas-pantalla-profesor"), 300);
+    }
+    if (c.pestana) {
+      // The overview on screen first: a box holding more lessons than its
+      // lines shows its count beside its last line's texts.
+      Paso("an overview", [c] {
+        Luego(1500);
+        if (TMarcoSoluc* m = Soluc()) {
+          if (QWidget* w = m->findChild<QWidget*>(c.pestana)) m->PageControl->setCurrentWidget(w);
+          m->FormActivate();
+        }
+        Foto(QStringLiteral("listas-pantalla-") + QString::fromLatin1(c.pestana).toLower());
+        if (QAction* a = MainForm->Item("MImprimir"); a && a->isEnabled()) a->trigger();
+      });
+    } else {
+      PasoImprimirProfesor();
+    }
+    Paso("its paper and columns", [c] {
+      auto* d = dynamic_cast<TFormSelecImprimir*>(QApplication::activeModalWidget());
+      if (!d) return OtraVez(500);
+      QTest::mouseClick(d->RBVertical, Qt::LeftButton, {}, QPoint(6, d->RBVertical->height() / 2));
+      d->CBTamPapel->setCurrentIndex(c.papel);
+      d->CBTamPapelChange();
+      d->EditColumnas->selectAll();
+      d->EditColumnas->setFocus();
+      Teclas(QString::number(c.columnas) + QStringLiteral("\t"));
+      if (c.margen)
+        for (QLineEdit* e : {d->EditMargenSup, d->EditMargenInf, d->EditMargenDer, d->EditMargenIzq}) {
+          e->selectAll();
+          e->setFocus();
+          Teclas(QString::number(c.margen) + QStringLiteral("\t"));
+        }
+      Foto(QStringLiteral("listas-") + QString::fromLatin1(c.nombre) + QStringLiteral("-dialogo"));
+      Luego(3000);
+      d->BOK->click();
+    });
+    Paso("its preview", [c] {
+      auto* v = dynamic_cast<plat::TQRPreview*>(QApplication::activeModalWidget());
+      if (!v) return OtraVez(500);
+      const QString nombre = QStringLiteral("listas-") + QString::fromLatin1(c.nombre);
+      Foto(nombre);
+      // The first page whose list gives a class of two hours, and the first
+      // with a list that goes on in a column of its own; and the first
+      // sheet where two timetables each have their list, side by side.
+      int tramo = -1, sigue = -1, dosListas = -1;
+      for (int i = 0; i < v->NumPaginas(); ++i) {
+        int listas = 0;
+        for (const auto* t : v->Documento().Paginas[static_cast<std::size_t>(i)].Textos()) {
+          if (tramo < 0 && TramoLargo(t->Texto)) tramo = i;
+          if (sigue < 0 && t->Texto.find("(sigue)") != std::string::npos) sigue = i;
+          if (t->Texto.find("no caben en su celda") != std::string::npos) ++listas;
+        }
+        if (dosListas < 0 && listas >= 2) dosListas = i;
+      }
+      // The whole page in view: the list under the grid.
+      v->AjustarAPagina();
+      if (tramo >= 0) {
+        v->IrAPagina(tramo);
+        Foto(nombre + QStringLiteral("-dos-horas"));
+      }
+      if (dosListas >= 0) {
+        v->IrAPagina(dosListas);
+        Foto(nombre + QStringLiteral("-dos-listas"));
+      }
+      if (sigue >= 0) {
+        v->IrAPagina(sigue);
+        Foto(nombre + QStringLiteral("-sigue"));
+      }
       v->GuardarPdf(carpeta + QStringLiteral("/") + nombre + QStringLiteral(".pdf"));
       Luego(800);
       v->accept();
@@ -4417,6 +4586,7 @@ const TModo modos[] = {
     {"--generar", GuionGenerar, "the generation window started, stopped, continued, left"},
     {"--impresion", GuionImpresion, "the print road left: selections of nothing, a PDF refused"},
     {"--celdas", GuionCeldas, "the teachers printed with Modelo 2 and five lines: upright, across, in colour"},
+    {"--listas", GuionListas, "a school of two-hour classes, its teachers two to a sheet: the lists of full cells"},
     {"--aldia", GuionAlDia, "an hours change brought to the timetable under a hand move, undone"},
     {"--correo-cuenta", GuionCorreoCuenta, "the e-mail account after a whole send and after a cancel; the window opened again"},
     {"--nube", GuionNube, "the cloud dialogs: Enter, a copy kept, a damaged copy refused, an upload cancelled"},

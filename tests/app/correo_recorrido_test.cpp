@@ -135,21 +135,7 @@ class CorreoRecorrido : public ::testing::Test {
   // "Enviar emails" from its menu item; `paso` runs in the form once it
   // shows, which is closed afterwards if it stayed.
   void Formulario(const std::function<void(TFormEnviarEmail*)>& paso) {
-    QAction* a = v_->Item("MEnviarEmail");
-    ASSERT_NE(a, nullptr);
-    ASSERT_TRUE(a->isEnabled());
-    bool hecho = false;
-    const TCuandoHaya formulario(
-        [] { return FormEnviarEmail && FormEnviarEmail->isVisible(); },
-        [&] {
-          TFormEnviarEmail* f = FormEnviarEmail;
-          paso(f);
-          hecho = true;
-          if (f->isVisible()) QTest::mouseClick(f->BCancelarProfes, Qt::LeftButton);
-        },
-        "the Enviar emails form");
-    a->trigger();
-    EXPECT_TRUE(hecho);
+    EXPECT_TRUE(EnElFormularioDeCorreo(*v_, paso));
     EXPECT_EQ(FormEnviarEmail, nullptr);
   }
   // The account on the server of the moment, then back to the teachers.

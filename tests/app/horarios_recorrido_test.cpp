@@ -10,6 +10,7 @@
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTest>
@@ -119,6 +120,16 @@ class RecorridoHorarios : public ::testing::Test {
     EXPECT_TRUE(imprimir && imprimir->isEnabled());
     if (imprimir) imprimir->trigger();
     return vista;
+  }
+
+  // The preview that comes up is saved to `pdf` and left with Escape;
+  // `vista` hears that it came.
+  void GuardarVista(const fs::path& pdf, bool& vista) {
+    motor_->AlAbrirVista = [&pdf, &vista](plat::TQRPreview& v) {
+      vista = true;
+      EXPECT_TRUE(v.GuardarPdf(QString::fromStdString(pdf.string())));
+      QTest::keyClick(&v, Qt::Key_Escape);
+    };
   }
 
   // The lines of the PDF's text, each given to the row whose label opens it
@@ -282,11 +293,7 @@ TEST_F(RecorridoHorarios, ARefusedOrEmptySelectionGoesBackToItsFieldToBeMended) 
   };
   const fs::path pdf = prog_.ruta() / "dos.pdf";
   bool vista = false;
-  motor_->AlAbrirVista = [&](plat::TQRPreview& v) {
-    vista = true;
-    EXPECT_TRUE(v.GuardarPdf(QString::fromStdString(pdf.string())));
-    QTest::keyClick(&v, Qt::Key_Escape);
-  };
+  GuardarVista(pdf, vista);
   v_->Item("MImprimir")->trigger();
   EXPECT_EQ(vistas, 2);
   EXPECT_EQ(pasos, (std::vector<std::string>{"abierto,en la lista,120", "en la lista,9Z"}));
@@ -317,6 +324,51 @@ TEST_F(RecorridoHorarios, ARefusedOrEmptySelectionGoesBackToItsFieldToBeMended) 
   ASSERT_EQ(ui_.mensajes.size(), 1u);
   EXPECT_NE(ui_.mensajes[0].texto.find("demasiado larga"), std::string::npos);
   EXPECT_EQ(QGuiApplication::clipboard()->text(), "antes");
+}
+
+// A sheet too small to print a timetable on legibly: Imprimir on a
+// teacher's timetable, C10 picked in the paper list with the keys and OK.
+// Nothing is previewed; the message says why, with what the sheet leaves
+// and the legible floor; the dialog comes back on the paper list. A4
+// picked there prints; the paper chosen last is the one saved.
+TEST_F(RecorridoHorarios, ASheetTooSmallIsRefusedSayingWhyAndTheDialogComesBackOnThePaper) {
+  Activar(marco_->TabProfe);
+  int vistas = 0;
+  std::vector<std::string> pasos;
+  AlMostrarSelecImprimir = [&](TFormSelecImprimir& d) {
+    QComboBox* papel = d.CBTamPapel;
+    if (++vistas == 2) pasos.push_back(QApplication::focusWidget() == papel ? "en el papel" : "fuera");
+    papel->setFocus();
+    QTest::keyClick(papel, Qt::Key_Home);
+    for (int i = 0; i < (vistas == 1 ? 35 : 7); ++i) QTest::keyClick(papel, Qt::Key_Down);
+    pasos.push_back(d.EditAncho->text().toStdString() + "x" + d.EditAlto->text().toStdString());
+    QTest::mouseClick(d.BOK, Qt::LeftButton);
+  };
+  const fs::path pdf = prog_.ruta() / "a4.pdf";
+  bool vista = false;
+  GuardarVista(pdf, vista);
+  v_->Item("MImprimir")->trigger();
+  EXPECT_EQ(vistas, 2);
+  EXPECT_EQ(pasos, (std::vector<std::string>{"28x40", "en el papel", "210x297"}));
+  ASSERT_EQ(ui_.mensajes.size(), 1u);
+  const std::string& dicho = ui_.mensajes[0].texto;
+  EXPECT_NE(dicho.find("demasiado pequeña"), std::string::npos) << dicho;
+  EXPECT_NE(dicho.find("6 puntos"), std::string::npos) << dicho;
+  EXPECT_NE(dicho.find("8 x 20 mm"), std::string::npos) << dicho;
+  ASSERT_TRUE(vista);
+  EXPECT_GT(pdf::LeerInfo(pdf).paginas, 0);
+
+  // Salvar: the settings file keeps the paper printed on.
+  QAction* salvar = v_->Item("MSalvarDatos");
+  ASSERT_TRUE(salvar && salvar->isEnabled());
+  salvar->trigger();
+  QApplication::processEvents();
+  TModeloCelda& m = *ModeloEnUso(HORARIO_PROF);
+  m.IndicePapel = -5;
+  m.AnchoPapel = 1;
+  ASSERT_EQ(LeerConfiguracion(CONFIG_DATOS, prog_.ruta() / "resuelto.CFG"), LecturaConfig::Leida);
+  EXPECT_EQ(ModeloEnUso(HORARIO_PROF)->IndicePapel, 7);
+  EXPECT_FLOAT_EQ(ModeloEnUso(HORARIO_PROF)->AnchoPapel, 210.0f);
 }
 
 // Conf. celda on the teachers' overview: one more line per cell makes every

@@ -59,7 +59,7 @@ TEST_P(EscuelaValida, OpensWithoutDataErrors) {
 
 INSTANTIATE_TEST_SUITE_P(Escuelas, EscuelaValida,
                          ::testing::Values("medium", "hard", "large", "siete", "medias", "full40",
-                                           "cruzado30-4"));
+                                           "cruzado30-4", "parecidos", "parecidos-2"));
 
 
 }  // namespace

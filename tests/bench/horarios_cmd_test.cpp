@@ -82,7 +82,9 @@ TEST_F(BenchHorarios, WritesEachKindAndPrintsItsFigures) {
       R"re("missing":(\d+),"cut":(\d+),"outside_cell":(\d+),"off_page":(\d+),"unreadable":(\d+),)re"
       R"re("listed":(\d+),)re"
       R"re("pages":(\d+),"blank_pages":(\d+),"pdf_mismatch":(\d+),)re"
-      R"re("unmarked":(\d+),"ambiguous":(\d+),"headings_cut":(\d+),"lists_away":(\d+),"ms":[\d.]+\}$)re");
+      R"re("unmarked":(\d+),"ambiguous":(\d+),"headings_cut":(\d+),"lists_away":(\d+),"short_spans":(\d+),)re"
+      R"re("lists_run_on":(\d+),"refused":(\d+),)re"
+      R"re("ms":[\d.]+\}$)re");
   const char* const tipos[] = {"grupos", "copia-profesor", "colocadas"};
   for (std::size_t i = 0; i < lineas.size(); ++i) {
     std::smatch m;

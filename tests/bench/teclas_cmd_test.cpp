@@ -3,7 +3,8 @@
 // a private Xvfb (where the desktop's line-editing keys apply): every key
 // pressed leaves the values as they were but for typing, Backspace and
 // Delete in an editor and the commands the menus name, which do what they
-// name. A file that is no timetable is refused with its reason.
+// name. One widget and one key can be tried alone. A file that is no
+// timetable is refused with its reason.
 
 #include <gtest/gtest.h>
 
@@ -81,7 +82,53 @@ TEST(BenchTeclas, ASpreadOfTheSweepChangesNothingUnintended) {
     EXPECT_GT(Cifra(s.out, "widgets"), 10) << s.out;
     EXPECT_EQ(Cifra(s.out, "unintended"), 0) << s.out << s.err;
     EXPECT_EQ(Cifra(s.out, "commands_not_done"), 0) << s.out << s.err;
+    EXPECT_NE(s.out.find("\"complete\":true"), std::string::npos) << s.out;
   }
+}
+
+// One case tried again: one widget, one key. A button's underlined letter
+// clicks it a moment after the key, and the window its button closes is
+// that command's doing; a spin box's arrows step it with any modifier.
+TEST(BenchTeclas, OneWidgetAndOneKeyAreTriedAlone) {
+  const struct {
+    const char* lugar;
+    const char* widget;
+    const char* tecla;
+    long tecleados, ordenes;
+  } casos[] = {{"TFormParaGen", "EdCorte1", "Alt+C", 0, 1},  // Cancelar closes the window
+               {"TFormParaGen", "EdCorte1", "Ctrl+Shift+Up", 1, 0},  // ten steps up
+               {"TFormParaGen", "EdMaxHoras", "Alt+Down", 1, 0},
+               {"TFormParaGen", "EdCorte1", "Alt+U", 0, 0},  // no button's letter: nothing
+               // A grid's cell edited in a spin box steps as one.
+               {"tabs", "DBGridNomAsg[POND] editing", "Ctrl+Up", 1, 0},
+               // The row deleted once its question is answered OK.
+               {"tabs", "DBGridNomAsg[NOMBRE] not editing", "Ctrl+Delete", 0, 1}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(std::string(c.widget) + " " + c.tecla);
+    TempDir dir;
+    const Salida s = Correr(dir, "QT_QPA_PLATFORM=offscreen",
+                            "--in " + pdf::Citar(kResuelto) + " --place " + c.lugar + " --widget " +
+                                pdf::Citar(c.widget) + " --key " + c.tecla);
+    EXPECT_EQ(s.estado, 0) << s.out << s.err;
+    EXPECT_EQ(Cifra(s.out, "widgets"), 1) << s.out;
+    EXPECT_EQ(Cifra(s.out, "presses"), 1) << s.out;
+    EXPECT_EQ(Cifra(s.out, "changed_by_typing"), c.tecleados) << s.out;
+    EXPECT_EQ(Cifra(s.out, "changed_by_commands"), c.ordenes) << s.out;
+    EXPECT_EQ(Cifra(s.out, "unintended"), 0) << s.out << s.err;
+  }
+}
+
+// A sweep stopped by its budget reports what it pressed and says it is not
+// the whole one: exit 2, never the success of a whole sweep.
+TEST(BenchTeclas, ASweepStoppedByItsBudgetSaysSo) {
+  TempDir dir;
+  const Salida s = Correr(dir, "QT_QPA_PLATFORM=offscreen",
+                          "--in " + pdf::Citar(kResuelto) + " --place TFormConfCelda --budget 1");
+  EXPECT_EQ(s.estado, 2) << s.out << s.err;
+  EXPECT_NE(s.out.find("\"complete\":false"), std::string::npos) << s.out;
+  EXPECT_GT(Cifra(s.out, "presses"), 0) << s.out;
+  EXPECT_LT(Cifra(s.out, "presses"), 2052) << s.out;
+  EXPECT_EQ(Cifra(s.out, "unintended"), 0) << s.out << s.err;
 }
 
 TEST(BenchTeclas, AFileThatIsNoTimetableIsRefused) {

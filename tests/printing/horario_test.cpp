@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -670,6 +671,34 @@ TEST_F(Horario, ACellWithMoreLessonsThanLinesGrowsItsRow) {
   EXPECT_EQ(Cuenta(f->QR.QRPrinter(), "+1"), 0);
 }
 
+// A class of several hours that its full cell lists names its whole span
+// in the list ("00:00-03:00" for LUIS's three hours of LEN from the first),
+// not its first hour: the list is the only place that says when it ends.
+// Within a merged cell a lesson goes on while its next part stands on the
+// next period; captions that are no clock span are joined.
+TEST_F(Horario, AListedClassOfSeveralHoursGivesItsWholeSpan) {
+  int32_t primera = -1, segunda = -1, mat = -1;
+  for (int32_t s = 0; s <= UltimaSesion; ++s) {
+    if (Sesiones[s].Linea == 1 && Sesiones[s].PosicionLeccion == 0) primera = s;
+    if (Sesiones[s].Linea == 1 && Sesiones[s].PosicionLeccion == 1) segunda = s;
+    if (Sesiones[s].Linea == 0) mat = s;
+  }
+  ASSERT_GE(primera, 0);
+  ASSERT_GE(segunda, 0);
+  ASSERT_GE(mat, 0);
+  // Tuesday from the first period (position 0): parts at 0, 2 and 4.
+  EXPECT_EQ(FinLeccionEnCelda(primera, 1, 0, 4), 4);
+  EXPECT_EQ(FinLeccionEnCelda(primera, 1, 0, 2), 2);
+  EXPECT_EQ(FinLeccionEnCelda(segunda, 1, 2, 4), 4);
+  EXPECT_EQ(FinLeccionEnCelda(mat, 0, 0, 4), 0);
+  EXPECT_EQ(EntradaLeccionSinSitio(1, 0, 0, FinLeccionEnCelda(primera, 1, 0, 4), "LEN 1A"),
+            "MARTES 00:00-03:00: LEN 1A");
+  EXPECT_EQ(EntradaLeccionSinSitio(0, 0, 0, FinLeccionEnCelda(mat, 0, 0, 4), "MAT 1A"), "LUNES 00:00-01:00: MAT 1A");
+  plat::CopiarCampo(FranjasMarco[0][0].Texto, "1\xAA");
+  plat::CopiarCampo(FranjasMarco[0][4].Texto, "3\xAA");
+  EXPECT_EQ(TextoTramoMarco(0, 0, 4), "1\xAA-3\xAA");
+}
+
 // A page too short for EVA's row of three lessons even at the smallest
 // legible print: the rows fit their lessons and the page, the cell shows
 // the two lessons its lines hold and "+1" beside the last, and the one it
@@ -696,56 +725,73 @@ TEST_F(Horario, WhereThePageHoldsNoMoreTheCellCountsAndTheListGivesTheRest) {
   EXPECT_NE(d.Aviso.find("no caben en su celda"), std::string::npos);
 }
 
-// Two timetables to a sheet of every height from one that holds EVA's list
-// under her grid to one that holds only the grid, the lists' lines so high
-// that some heights split the list over two columns: each entry of the list
-// stands in a column whose list heading above it names EVA, on the page of
-// her grid or the next; a heading never stays at a column's foot without
-// an entry under it.
-TEST_F(Horario, AListThatRunsOnIsHeadedAgainWithItsTimetablesName) {
+// Two timetables to a sheet of every height from one that holds each list
+// under its grid at the model's font to one too short for a grid and its
+// list even at the legible floor, the lists' lines at a font so high that a
+// column holds only a few of them: cut apart, the sheet gives each teacher
+// all of theirs and nothing of another's. Every entry of a list stands
+// under a heading that names its teacher, in the column of that teacher's
+// grid or, where the column cannot hold both, in a column of its own where
+// no other timetable stands; a heading never stays at a column's foot
+// without an entry under it.
+TEST_F(Horario, AListStaysInItsTimetablesPartOfTheSheet) {
   TModeloCelda& m = Modelo();
   m.Columnas = 2;
   // Lines of the lists as high as a column holds only a few of.
   FuentesDe(m)[FUENTE_LISTADOS].Tamano = 40;
-  PonerListaAbrevHorarios("EVA");
-  // Her code always; her name where the column holds it whole.
-  auto encabeza = [](const std::string& t, const char* fin) {
-    return (t.rfind("EVA (Eva Ruiz) - ", 0) == 0 || t.rfind("EVA - ", 0) == 0) &&
-           t.size() > std::strlen(fin) && t.compare(t.size() - std::strlen(fin), std::string::npos, fin) == 0;
+  const std::map<std::string, std::string> nombres = {
+      {"ANA", "Ana Pérez"}, {"LUIS", "Luis Gómez"}, {"EVA", "Eva Ruiz"}};
+  // Whose list a heading names: the code always, the name where the column
+  // holds it whole.
+  auto dueno = [&](const std::string& t) {
+    if (t.find("Clases que no caben en su celda") == std::string::npos) return std::string();
+    for (const auto& [codigo, nombre] : nombres)
+      if (t.rfind(codigo + " - ", 0) == 0 || t.rfind(codigo + " (" + nombre + ") - ", 0) == 0) return codigo;
+    return std::string("?");
   };
-  int seguidas = 0;
-  for (float alto = 60; alto <= 120; alto += 1) {
+  auto entrada = [](const std::string& t) {
+    for (const char* d : {"LUNES ", "MARTES ", "MIERCOLES ", "JUEVES ", "VIERNES "})
+      if (t.rfind(d, 0) == 0) return true;
+    return false;
+  };
+  int juntas = 0, aparte = 0;
+  for (float alto = 50; alto <= 120; alto += 1) {
     SCOPED_TRACE(alto);
     m.AltoPapel = alto;
     auto f = Informe(HORARIO_PROF);
     const TDocumento& d = f->QR.QRPrinter();
-    int entradas = 0;
+    const double paso = f->QR.ColumnWidthPx() + f->QR.ColumnSpacePx();
+    auto columna = [&](double x) { return static_cast<int>(std::floor((x - kMargen + 1) / paso)); };
     for (const TPagina& p : d.Paginas) {
       // The texts of each column, top down.
-      std::map<long, std::vector<const TTextoPagina*>> columnas;
-      for (const TTextoPagina* t : p.Textos()) columnas[std::lround(t->X)].push_back(t);
-      for (auto& [x, ts] : columnas) {
+      std::map<int, std::vector<const TTextoPagina*>> columnas;
+      for (const TTextoPagina* t : p.Textos()) columnas[columna(t->X)].push_back(t);
+      for (auto& [c, ts] : columnas) {
         std::sort(ts.begin(), ts.end(), [](auto a, auto b) { return a->Y < b->Y; });
-        std::string encabezado;
+        std::set<std::string> rejillas;  // the teachers whose grid stands in the column
+        for (const TTextoPagina* t : ts)
+          for (const auto& [codigo, nombre] : nombres)
+            if (t->Texto == nombre) rejillas.insert(codigo);
+        std::string suyo;
         for (const TTextoPagina* t : ts) {
-          if (encabeza(t->Texto, "Clases que no caben en su celda:") ||
-              encabeza(t->Texto, "Clases que no caben en su celda (sigue):"))
-            encabezado = t->Texto;
-          if (t->Texto.rfind("VIERNES ", 0) != 0) continue;
-          ++entradas;
-          EXPECT_FALSE(encabezado.empty()) << t->Texto << " sin encabezado que nombre a EVA";
+          if (const std::string x = dueno(t->Texto); !x.empty()) suyo = x;
+          if (!entrada(t->Texto)) continue;
+          ASSERT_FALSE(suyo.empty()) << t->Texto << " sin encabezado que nombre a su profesor";
+          // Under its grid, or alone in its column.
+          const bool junta = rejillas.count(suyo) > 0;
+          EXPECT_TRUE(junta || rejillas.empty()) << t->Texto << " de " << suyo << " junto a otro horario";
+          (junta ? juntas : aparte) += 1;
         }
         if (!ts.empty()) {
-          EXPECT_FALSE(encabeza(ts.back()->Texto, "celda:") || encabeza(ts.back()->Texto, "(sigue):"))
-              << "encabezado sin entradas";
+          EXPECT_EQ(dueno(ts.back()->Texto), "") << "encabezado sin entradas";
         }
-        seguidas += encabeza(encabezado, "(sigue):") ? 1 : 0;
       }
     }
-    EXPECT_EQ(entradas, f->SinSitio.empty() ? 0 : static_cast<int>(f->SinSitio.size()) - 1);
   }
-  // Some height split the list over two columns.
-  EXPECT_GT(seguidas, 0);
+  // Some heights keep a list under its grid; where a grid fills the column
+  // even at the floor, its list has a column of its own.
+  EXPECT_GT(juntas, 0);
+  EXPECT_GT(aparte, 0);
 }
 
 // "Modelo 2" (subject, group, room) with five lines, portrait and
@@ -784,23 +830,29 @@ TEST_F(Horario, ATimetableLargerThanThePageIsMadeToFitIt) {
 
 // A code longer than its field widens the field, and the fields after it
 // move along; when the page has no room the font shrinks to the floor, a
-// line the cell has to spare takes what does not fit, and only then is a
-// code cut, its cut marked, two codes never alike.
+// line the cell has to spare takes what does not fit (the row grows by it
+// where the sheet has room: one line a cell on a tall sheet prints whole),
+// and only then is a code cut, its cut marked, two codes never alike.
 TEST_F(Horario, CodesPrintWholeAndDifferentCodesNeverAlike) {
   plat::CopiarCampo(NomAsig[MAT].Abrev, "TALLER1");
   plat::CopiarCampo(NomAsig[FIS].Abrev, "TALLER2");
   plat::CopiarCampo(Profes[LUIS].Abrev, "MUSICA");
   // One page column, then three without the hour column: a day's cell of
   // 44 pixels, narrower than the codes at the smallest print; with its
-  // second line to spare, then with one line.
+  // second line to spare, then with one line on a tall sheet and on one too
+  // short for the rows to grow.
   struct Caso {
     int columnas, lineas;
     bool cortes;
-  } casos[] = {{1, 2, false}, {3, 2, false}, {3, 1, true}};
+    float alto;  // the sheet's height, millimetres
+  } casos[] = {{1, 2, false, 297}, {3, 2, false, 297}, {3, 1, false, 297}, {3, 1, true, 90}};
   for (const Caso& c : casos) {
-    SCOPED_TRACE(std::to_string(c.columnas) + " columnas, " + std::to_string(c.lineas) + " líneas");
+    SCOPED_TRACE(std::to_string(c.columnas) + " columnas, " + std::to_string(c.lineas) + " líneas, " +
+                 std::to_string(static_cast<int>(c.alto)) + " mm");
     for (int tipo : {HORARIO_GRUPO, HORARIO_AULA}) {
       const int lineas = Modelo(tipo).LineasCelda;
+      const float alto = Modelo(tipo).AltoPapel;
+      Modelo(tipo).AltoPapel = c.alto;
       Modelo(tipo).Columnas = c.columnas;
       Modelo(tipo).LineasCelda = c.lineas;
       Modelo(tipo).OcultarColumnaHoras = c.columnas > 1;
@@ -824,6 +876,7 @@ TEST_F(Horario, CodesPrintWholeAndDifferentCodesNeverAlike) {
       EXPECT_EQ(vistos.size(), 3u) << ::testing::PrintToString(vistos);
       Modelo(tipo).Columnas = 1;
       Modelo(tipo).LineasCelda = lineas;
+      Modelo(tipo).AltoPapel = alto;
       Modelo(tipo).OcultarColumnaHoras = 0;
     }
   }

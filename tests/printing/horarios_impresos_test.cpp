@@ -13,8 +13,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <tuple>
+#include <cstring>
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -24,6 +27,7 @@
 #include "model/K.h"
 #include "platform/qt/Informes.h"
 #include "platform/ui/UiSinPantalla.h"
+#include "printing/SelecImp.h"
 #include "printing/TextoCelda.h"
 #include "storage/AjusteSemana.h"
 #include "storage/Archivo.h"
@@ -32,6 +36,7 @@
 #include "tests/NombresCasos.h"
 #include "tests/TempDir.h"
 #include "tests/printing/EntornoQt.h"
+#include "tests/printing/EscuelaColocada.h"
 #include "tests/printing/revision/EscuelaAbierta.h"
 #include "tests/printing/revision/InformesRevisados.h"
 
@@ -44,8 +49,8 @@ using revision::TCifras;
 
 namespace {
 
-enum class TEscuela { Ejemplo, Siete, Medias, Cruzado, Grande, MediasSemana };
-const char* const kEscuelas[] = {"ejemplo", "siete", "medias", "cruzado", "grande", "medias-semana"};
+enum class TEscuela { Ejemplo, Siete, Medias, Cruzado, Grande, MediasSemana, Largos };
+const char* const kEscuelas[] = {"ejemplo", "siete", "medias", "cruzado", "grande", "medias-semana", "largos"};
 
 struct TCaso {
   TEscuela escuela;
@@ -101,33 +106,45 @@ class Archivos {
     // beside it as a new school is: subjects' and teachers' codes side by
     // side, cut in narrow cells.
     rutas_[5] = Construir("medias", true);
+    // The sample with every name as long as its field takes (80
+    // characters), the names of a field sharing their start and telling
+    // each other apart only at their end.
+    rutas_[6] = Largos(ejemplo);
   }
-  fs::path Construir(const char* nombre, bool semana = false) {
-    plat::UiDePrueba ui;
-    ReiniciarGlobales();
-    ReservarMemoria();
-    InicializarSolucion(1);
-    ConfiguracionPorDefecto(CONFIG_DATOS);
-    const fs::path r = dir_ / (std::string(nombre) + (semana ? "-semana" : "") + ".DAT");
-    if (ConstruirEscuela(nombre)) {
-      if (semana) {
-        // Laid out as the bench lays its sample school out.
-        CodigosDeCincoLetras();
-        AjustarConfiguracionASemana(NumHoras, true);
-      }
-      TAnfitrionSinPantalla anfitrion;
-      InstalarAnfitrion(&anfitrion);
-      GenerarSinVentana("PonerTodas", 1);
-      InstalarAnfitrion(nullptr);
-      EscribirArchivoDatos(r);
-      if (semana) SalvarConfiguracion(CONFIG_DATOS, RutaConfiguracion(CONFIG_DATOS, {}, r.string()));
+  fs::path Largos(const fs::path& ejemplo) {
+    const fs::path r = dir_ / "largos.DAT";
+    TempDir programa;
+    revision::TRevision x(programa.ruta(), plat::InstalarInformesQt());
+    std::string error;
+    if (!x.Abrir(rutas_[0], &error)) {
+      ADD_FAILURE() << error;
+      return r;
     }
-    LiberarMemoria();
-    ReiniciarGlobales();
+    auto alargar = [](char (&campo)[81], const char* comienzo) {
+      const std::string fin(plat::TextoCampo(campo));
+      if (fin.empty()) return;
+      std::string t = plat::Utf8AWin1252(comienzo);
+      while (t.size() + fin.size() < 80) t += t;
+      t = t.substr(0, 80 - std::min<std::size_t>(fin.size(), 80)) + fin;
+      plat::CopiarCampo(campo, t);
+    };
+    for (int32_t a = 0; a < NumNomAsig; ++a) alargar(NomAsig[a].Nombre, "Materia común de la etapa con su nombre largo ");
+    for (int32_t p = 0; p < NumProfes; ++p) {
+      alargar(Profes[p].Nombre, "Fernández de Castro y Rodríguez-Villalobos ");
+      alargar(Profes[p].Depart, "Departamento didáctico de ");
+    }
+    for (int32_t g = 0; g < NumGrupos; ++g) alargar(Grupos[g].Descrip, "Grupo de la enseñanza obligatoria ");
+    for (int32_t a = 0; a < NumAulas; ++a) alargar(Aulas[a].Nombre, "Aula del edificio principal, planta ");
+    EXPECT_TRUE(EscribirArchivoDatos(r, &error)) << error;
+    fs::copy_file(ejemplo / "instituto-ejemplo-resuelto.CFG", dir_ / "largos.CFG");
     return r;
   }
+  fs::path Construir(const char* nombre, bool semana = false) {
+    return escuela_impresion::EscuelaColocada(dir_ / (std::string(nombre) + (semana ? "-semana" : "") + ".DAT"),
+                                              nombre, semana);
+  }
   TempDir dir_;
-  fs::path rutas_[6];
+  fs::path rutas_[7];
 };
 
 // The school open for the cases that follow.
@@ -257,6 +274,28 @@ std::vector<TCasoDisposicion> CasosDisposicion() {
       {E::Ejemplo, "aula", "c2-octavilla-m1-l3"},
       {E::Ejemplo, "grupo", "c2-octavilla-m2-l1"},
       {E::Cruzado, "grupo", "c2-octavilla-m4-l8"},
+      // Three timetables across A4: day names and the header's title cut on
+      // every one. Laid out two across, each whole.
+      {E::Ejemplo, "profesor", "c3-a4-m1-l5"},
+      {E::Ejemplo, "grupo", "c3-a4-m2-l3"},
+      {E::Medias, "aula", "c3-a4-m4-l3"},
+      {E::Cruzado, "grupo", "c3-letter-m1-l5"},
+      // Every font at 8 points: the first hour's label fell a hair above
+      // the grid's top and was left out, and with it every first lesson.
+      {E::Ejemplo, "grupo", "c2-folio-m1-l2-f8"},
+      {E::Ejemplo, "aula", "c1-a4-m1-l2-f8"},
+      // A narrow cell that cannot hold a lesson's codes on one line: its row
+      // grows a line for it, the lesson stays in its cell; the list, whole
+      // span, under its own timetable.
+      {E::Ejemplo, "aula", "c2-a4-m2-l1"},
+      // Three across on the wider papers, other papers of the dialog, the
+      // widest margins.
+      {E::Ejemplo, "profesor", "c3-a3-m1-l3"},
+      {E::Ejemplo, "aula", "c3-tabloid-m2-l5"},
+      {E::Ejemplo, "grupo", "c1-b5-m3-l6"},
+      {E::Ejemplo, "aula", "c1-legal-m4-l7"},
+      {E::MediasSemana, "grupo", "c2-a3-m1-l3-b40"},
+      {E::Ejemplo, "profesor", "c1-letter-m3-l5-b0"},
       // Layouts that held before.
       {E::Ejemplo, "grupo", "c2-a3-m3-l8"},
       {E::Medias, "grupo", "c2-a3-m2-l1"},
@@ -288,15 +327,215 @@ TEST_P(HorariosDisposicion, TextsThatDoNotFitShrinkThenAreCutMarkedAndTellCodesA
 INSTANTIATE_TEST_SUITE_P(Tabla, HorariosDisposicion, ::testing::ValuesIn(CasosDisposicion()),
                          prueba::Nombrar(DescribirDisposicion));
 
-// The names the bench takes for a layout, and those it refuses.
+// The report kind `informe` of school `e` made under layout `d` and read
+// back; the school's layouts as its file left them after.
+TCifras RevisarDisposicion(TEscuela e, const revision::TDisposicion& d, const std::string& informe) {
+  std::string error;
+  revision::TRevision* r = Abierta::De(e, &error);
+  if (!r) {
+    ADD_FAILURE() << error;
+    return {};
+  }
+  r->Ajustar(d);
+  const TCifras c = r->Revisar(informe, {}, {}, &error);
+  r->Ajustar(TAjuste::Defecto);
+  EXPECT_EQ(error, "");
+  return c;
+}
+
+// A sheet the print cannot lay a timetable out on legibly is refused, and
+// the report says why; every other sheet prints each lesson whole.
+void ComprobarHechoORechazado(const TCifras& c, const std::string& caso, bool debeImprimirse) {
+  std::printf("CIFRAS %s %s\n", caso.c_str(), c.Json().c_str());
+  if (c.rechazados > 0) {
+    EXPECT_FALSE(debeImprimirse) << caso << " refused" << Ejemplos(c);
+    EXPECT_EQ(c.comparadas, 0) << caso;
+    // The reason, in Spanish, with what the sheet leaves and what it needs.
+    ASSERT_FALSE(c.ejemplos.empty()) << caso;
+    const std::string& motivo = c.ejemplos.front().texto;
+    EXPECT_NE(motivo.find("demasiado pequeña"), std::string::npos) << motivo;
+    EXPECT_NE(motivo.find(" mm "), std::string::npos) << motivo;
+    return;
+  }
+  EXPECT_GT(c.comparadas, 0) << caso;
+  EXPECT_TRUE(c.Sanas()) << caso << " " << c.Json() << Ejemplos(c);
+}
+
+// The row of a paper in the print set-up dialog's list, by its name's start.
+int FilaPapel(const char* nombre) {
+  for (int i = 0; i < NumTamPapel; ++i)
+    if (std::strncmp(TamPapel[i].Nombre, nombre, std::strlen(nombre)) == 0) return i;
+  ADD_FAILURE() << nombre;
+  return 7;
+}
+
+// Names as long as their fields take (80 characters: subjects, teachers,
+// their departments, the groups' descriptions, classrooms), sharing their
+// start: every report kind is made, on the papers a user prints on and on
+// small ones, or refused saying why; a long name is shrunk, cut keeping what
+// tells it apart, or goes on over lines, like any other text. A teacher's
+// overview on the small "Octavilla" printed nothing: the longest name took
+// the whole page.
+struct TCasoLargo {
+  std::string informe;
+  const char* papel;
+  int columnas;
+  bool imprime;  // the sheet holds a legible timetable
+};
+std::string DescribirLargo(const TCasoLargo& c) {
+  return c.informe + " " + c.papel + " c" + std::to_string(c.columnas);
+}
+void PrintTo(const TCasoLargo& c, std::ostream* os) { *os << DescribirLargo(c); }
+
+std::vector<TCasoLargo> CasosLargos() {
+  std::vector<TCasoLargo> r;
+  for (const char* i : {"profesor", "grupo", "aula", "profesores", "grupos", "aulas"})
+    for (const auto& [papel, columnas, imprime] :
+         {std::tuple{"A4", 1, true}, std::tuple{"A4", 2, true}, std::tuple{"Octavilla", 1, true},
+          std::tuple{"A6", 1, true}, std::tuple{"B7", 1, false}, std::tuple{"C10", 1, false}})
+      r.push_back({i, papel, columnas, imprime});
+  for (const char* i : {"asignatura", "colocadas"}) r.push_back({i, "A4", 1, true});
+  return r;
+}
+
+class HorariosNombresLargos : public ::testing::TestWithParam<TCasoLargo> {};
+
+TEST_P(HorariosNombresLargos, EveryReportIsMadeOrRefusedSayingWhy) {
+  const TCasoLargo& caso = GetParam();
+  const revision::TDisposicion d{caso.columnas, FilaPapel(caso.papel), 1, 5};
+  const TCifras c = RevisarDisposicion(TEscuela::Largos, d, caso.informe);
+  if (HasFailure()) return;
+  ComprobarHechoORechazado(c, "largos " + DescribirLargo(caso), caso.imprime);
+  if (!caso.imprime) {
+    EXPECT_EQ(c.rechazados, 1);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Tabla, HorariosNombresLargos, ::testing::ValuesIn(CasosLargos()),
+                         prueba::Nombrar(DescribirLargo));
+
+// Every paper the print set-up dialog offers, from the smallest: a sheet
+// that leaves a timetable less room than its day names and headings take
+// at the legible floor (6 points), or less height than one line a period,
+// is refused with a message that says what it leaves and what it needs;
+// every other sheet prints every lesson whole, in its cell or its list.
+// Before, a C10 printed no grid and lost its lessons, a C8 printed lessons
+// as a bare mark or one letter and the day names as marks.
+struct TCasoPapel {
+  std::string informe;
+  int fila;  // in the dialog's list
+};
+std::string DescribirPapel(const TCasoPapel& c) {
+  std::string n = TamPapel[c.fila].Nombre;
+  n = n.substr(0, n.find(' '));
+  return c.informe + " " + (c.fila == 0 ? std::string("usuario") : n);
+}
+void PrintTo(const TCasoPapel& c, std::ostream* os) { *os << DescribirPapel(c); }
+
+std::vector<TCasoPapel> CasosPapel() {
+  std::vector<TCasoPapel> r;
+  for (const char* i : {"profesor", "profesores"})
+    for (int fila = 0; fila < NumTamPapel; ++fila) {
+      // The largest sheets print as A3 does; two of them stand for the
+      // rest. The overview takes the small sheets, where it refuses or not.
+      const double ancho = TamPapel[fila].Ancho;
+      if (ancho > 300 && fila != 1 && fila != 41) continue;
+      if (std::string(i) == "profesores" && ancho > 115 && fila != 7) continue;
+      r.push_back({i, fila});
+    }
+  return r;
+}
+
+class HorariosPapeles : public ::testing::TestWithParam<TCasoPapel> {};
+
+TEST_P(HorariosPapeles, EveryPaperPrintsEveryLessonWholeOrIsRefusedSayingWhy) {
+  const TCasoPapel& caso = GetParam();
+  const revision::TDisposicion d{1, caso.fila, 1, 5};
+  const TCifras c = RevisarDisposicion(TEscuela::Ejemplo, d, caso.informe);
+  if (HasFailure()) return;
+  // The sample's week needs 85 mm across for its day names at 6 points:
+  // sheets of 105 mm and more, less 10 mm margins, hold it.
+  const bool imprime = TamPapel[caso.fila].Ancho >= 105;
+  ComprobarHechoORechazado(c, "ejemplo " + DescribirPapel(caso), imprime);
+  if (imprime) {
+    EXPECT_EQ(c.comparadas, 750);
+  } else {
+    EXPECT_EQ(c.rechazados, 1);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Tabla, HorariosPapeles, ::testing::ValuesIn(CasosPapel()),
+                         prueba::Nombrar(DescribirPapel));
+
+// Wide margins leave a narrow column: the header's texts keep their rows,
+// each whole (the date was cut to "01:4…" with 40 mm margins), and the
+// overview keeps its date on the small sheet (it dropped it on "Octavilla").
+TEST(HorariosCabecera, WideMarginsAndSmallSheetsKeepEveryHeaderTextWhole) {
+  std::string error;
+  revision::TRevision* r = Abierta::De(TEscuela::Ejemplo, &error);
+  ASSERT_NE(r, nullptr) << error;
+  struct Caso {
+    const char* disposicion;
+    float margen;
+  } casos[] = {{"c1-a4-m1-l5", 40}, {"c2-a4-m1-l5", 25}, {"c1-octavilla-m1-l5", 10}, {"c1-letter-m2-l3", 40}};
+  for (const Caso& k : casos)
+    for (const char* informe : {"profesor", "grupo", "grupos"}) {
+      revision::TDisposicion d;
+      ASSERT_TRUE(revision::DisposicionDeNombre(k.disposicion, d));
+      r->Ajustar(d);
+      for (int tipo = 1; tipo <= NumTiposHorario; ++tipo) {
+        TModeloCelda& m = *ModeloEnUso(tipo);
+        m.MargenIzq = m.MargenDer = m.MargenSup = m.MargenInf = k.margen;
+      }
+      const TCifras c = r->Revisar(informe, {}, {}, &error);
+      r->Ajustar(TAjuste::Defecto);
+      ASSERT_EQ(error, "");
+      const std::string caso = std::string(informe) + " " + k.disposicion + " margen " + std::to_string(k.margen);
+      ComprobarHechoORechazado(c, caso, true);
+    }
+}
+
+// The names the bench takes for a layout, and those it refuses; the table
+// goes over every paper of the print set-up dialog, 1 to 3 columns, models
+// 1 to 4, 1 to 8 lines, the narrowest and widest margins and the smallest
+// and largest fonts.
 TEST(HorariosDisposicionNombres, ALayoutIsNamedByColumnsPaperModelAndLines) {
   revision::TDisposicion d;
   ASSERT_TRUE(revision::DisposicionDeNombre("c2-octavilla-m4-l3", d));
   EXPECT_EQ(d, (revision::TDisposicion{2, 39, 4, 3}));
   EXPECT_EQ(revision::NombreDisposicion(d), "c2-octavilla-m4-l3");
-  for (const char* mal : {"c0-a4-m1-l1", "c2-a5-m1-l1", "c1-a4-m6-l1", "c1-a4-m1-l11", "c1-a4-m1", "defecto"})
+  ASSERT_TRUE(revision::DisposicionDeNombre("c3-c10-m2-l4-b40-f72", d));
+  EXPECT_EQ(d, (revision::TDisposicion{3, 35, 2, 4, 40, 72}));
+  EXPECT_EQ(revision::NombreDisposicion(d), "c3-c10-m2-l4-b40-f72");
+  ASSERT_TRUE(revision::DisposicionDeNombre("c1-definido-m1-l1-f8", d));
+  EXPECT_EQ(d, (revision::TDisposicion{1, 0, 1, 1, -1, 8}));
+  for (const char* mal : {"c0-a4-m1-l1", "c4-a4-m1-l1", "c2-a12-m1-l1", "c1-a4-m6-l1", "c1-a4-m1-l11",
+                          "c1-a4-m1", "defecto", "c1-a4-m1-l1-b101", "c1-a4-m1-l1-f5", "c1-a4-m1-l1-x3",
+                          "c1-a4-m1-l1-f8-b0", "c1-a4-m1-l1-b0-f8-f9"})
     EXPECT_FALSE(revision::DisposicionDeNombre(mal, d)) << mal;
-  EXPECT_EQ(revision::TablaDisposiciones().size(), 2u * 4u * 4u * 4u);
+  const std::vector<revision::TDisposicion> tabla = revision::TablaDisposiciones();
+  EXPECT_EQ(tabla.size(), 3u * 4u * 4u * 4u + 3u * (NumTamPapel - 4u) + 4u * 3u * 2u * 2u);
+  std::set<int> columnas, papeles, modelos, lineas, margenes, fuentes;
+  std::set<std::string> nombres;
+  for (const revision::TDisposicion& x : tabla) {
+    columnas.insert(x.columnas);
+    papeles.insert(x.papel);
+    modelos.insert(x.modelo);
+    lineas.insert(x.lineas);
+    margenes.insert(x.margen);
+    fuentes.insert(x.fuente);
+    // Each named apart, and read back as itself.
+    const std::string n = revision::NombreDisposicion(x);
+    EXPECT_TRUE(nombres.insert(n).second) << n;
+    revision::TDisposicion y;
+    EXPECT_TRUE(revision::DisposicionDeNombre(n, y) && y == x) << n;
+  }
+  EXPECT_EQ(columnas, (std::set<int>{1, 2, 3}));
+  EXPECT_EQ(static_cast<int>(papeles.size()), NumTamPapel);
+  EXPECT_EQ(modelos, (std::set<int>{1, 2, 3, 4}));
+  EXPECT_EQ(lineas, (std::set<int>{1, 2, 3, 4, 5, 6, 7, 8}));
+  EXPECT_EQ(margenes, (std::set<int>{-1, 0, 40}));
+  EXPECT_EQ(fuentes, (std::set<int>{0, 8, 72}));
 }
 
 }  // namespace

@@ -508,6 +508,26 @@ TEST_F(SelecImprimir, APaperValueNoSheetCanHaveIsRefusedInItsField) {
   }
 }
 
+// The label's caption in every language file carries the form's own
+// number: it gives way to the model in use, never doubled ("Cell model: 1: 3").
+TEST(SelecImprimirModelo, TheCaptionsNumberGivesWayToTheModelInUse) {
+  const struct {
+    const char* traducido;
+    int modelo;
+    const char* visto;
+  } casos[] = {
+      {"Modelo de celda", 1, "Modelo de celda: 1"},
+      {"Modelo de celda", 4, "Modelo de celda: 4"},
+      {"Cell model: 1", 3, "Cell model: 3"},
+      {"Gelaxka eredua: 1", 2, "Gelaxka eredua: 2"},
+      {"Mod\u00e8le de cellule : 1", 2, "Mod\u00e8le de cellule : 2"},
+      {"Modelo de cela:", 1, "Modelo de cela: 1"},
+      {"Modelo: A", 2, "Modelo: A: 2"},
+  };
+  for (const auto& c : casos)
+    EXPECT_EQ(TextoModeloCelda(QString::fromUtf8(c.traducido), c.modelo).toStdString(), c.visto) << c.traducido;
+}
+
 TEST_F(SelecImprimir, PrintCommandRunsFromDialogToPreview) {
   TModeloCelda& m = *ModeloEnUso(HORARIO_PROF);
   m.BitsColor = 1;

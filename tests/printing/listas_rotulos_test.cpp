@@ -3,12 +3,16 @@
 // sub-groups and of the bench's large school (option teachers meeting up to
 // twenty groups at once) printed one and two to a sheet on A4, Letter and
 // Octavilla, each page read back by the check of tests/printing/revision:
-// every line of the list of lessons left out of their cells stands under
-// its own timetable, in its column, or under a heading that names it where
-// the list goes on in the next column or page.
+// every line of the list of lessons left out of their cells stands in its
+// own timetable's part of the sheet, under its grid or, where the list goes
+// on past it, in a column or page of its own under a heading that names
+// it; and, on a school whose names differ only at their end, every lesson
+// is in its cell or its list, with its whole span, one to three timetables
+// across, on small sheets and under the widest margins and largest fonts.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <iterator>
@@ -32,6 +36,7 @@
 #include "tests/NombresCasos.h"
 #include "tests/TempDir.h"
 #include "tests/printing/EntornoQt.h"
+#include "tests/printing/EscuelaColocada.h"
 #include "tests/printing/revision/EscuelaAbierta.h"
 #include "tests/printing/revision/InformesRevisados.h"
 
@@ -42,9 +47,9 @@ using revision::TCifras;
 
 namespace {
 
-enum class TEscuela { Ejemplo, Cruzado, Grande };
-const char* const kEscuelas[] = {"ejemplo", "cruzado", "grande"};
-const char* const kConstruir[] = {"", "cruzado30-8", "large"};
+enum class TEscuela { Ejemplo, Cruzado, Grande, Parecidos, Parecidos2 };
+const char* const kEscuelas[] = {"ejemplo", "cruzado", "grande", "parecidos", "parecidos2"};
+const char* const kConstruir[] = {"", "cruzado30-8", "large", "parecidos", "parecidos-2"};
 
 struct TCaso {
   TEscuela escuela;
@@ -94,16 +99,22 @@ void Papel(TModeloCelda& m, int indice, int columnas) {
 }
 
 // The schools' files, each made when a case first asks for it: the sample
-// as shipped, with its settings file; the others built by the bench's
-// builders and placed by a place-all run, written without a settings file
-// (the crossing school: eight classes a course, 160 sub-groups, each class
-// lesson a connection of four).
+// as shipped, with its settings file; the crossing and large schools built
+// by the bench's builders and placed by a place-all run, written without a
+// settings file (the crossing school: eight classes a course, 160
+// sub-groups, each class lesson a connection of four); the schools whose
+// names differ only at their end (two seeds) with their settings file, as
+// the bench writes them.
 class Archivos {
  public:
   static fs::path De(TEscuela e) {
     static Archivos a;
     auto& r = a.rutas_[static_cast<int>(e)];
-    if (r.empty()) r = e == TEscuela::Ejemplo ? a.Ejemplo() : a.Construir(kConstruir[static_cast<int>(e)]);
+    const char* nombre = kConstruir[static_cast<int>(e)];
+    if (r.empty())
+      r = e == TEscuela::Ejemplo ? a.Ejemplo()
+                                 : escuela_impresion::EscuelaColocada(a.dir_ / (std::string(nombre) + ".DAT"), nombre,
+                                                                      e == TEscuela::Parecidos || e == TEscuela::Parecidos2);
     return r;
   }
 
@@ -113,24 +124,6 @@ class Archivos {
     const fs::path r = dir_ / "instituto-ejemplo-resuelto.DAT";
     fs::copy_file(ejemplo / "instituto-ejemplo-resuelto.DAT", r);
     fs::copy_file(ejemplo / "instituto-ejemplo-resuelto.CFG", dir_ / "instituto-ejemplo-resuelto.CFG");
-    return r;
-  }
-  fs::path Construir(const char* nombre) {
-    plat::UiDePrueba ui;
-    ReiniciarGlobales();
-    ReservarMemoria();
-    InicializarSolucion(1);
-    ConfiguracionPorDefecto(CONFIG_DATOS);
-    const fs::path r = dir_ / (std::string(nombre) + ".DAT");
-    if (ConstruirEscuela(nombre)) {
-      TAnfitrionSinPantalla anfitrion;
-      InstalarAnfitrion(&anfitrion);
-      GenerarSinVentana("PonerTodas", 1);
-      InstalarAnfitrion(nullptr);
-      EscribirArchivoDatos(r);
-    }
-    LiberarMemoria();
-    ReiniciarGlobales();
     return r;
   }
   TempDir dir_;
@@ -179,6 +172,100 @@ TEST_P(ListasSinSitio, EveryLessonLeftOutIsListedWithItsOwnTimetable) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Casos, ListasSinSitio, ::testing::ValuesIn(Casos()), prueba::Nombrar(Describir));
+
+// Sheets are cut and handed out: each person gets their whole timetable,
+// grid and list, in their own part of the paper, and the list gives each
+// lesson its whole span. On a school whose names differ only at their end
+// (lessons of two hours, rooms two groups share, option sections of two
+// groups) and on the others: two or three timetables across, the small
+// sheet, the widest margins with the largest fonts, overviews of classrooms
+// where two groups share a room. Every case failed before: lists beside
+// another's timetable or on another sheet, two-hour lessons listed with
+// their first hour, lessons of a room that starts a class beside one that
+// goes on hidden by a merged cell, a list's last line a fraction below the
+// printable area; and, in the check, a cell taking more than a quarter of
+// the small sheet not read as one; a lesson kept in its cell cut until it
+// read as another teacher's because its list line was wider than the
+// column.
+struct TCasoParte {
+  TEscuela escuela;
+  const char* informe;
+  const char* disposicion;  // a layout of the table, or "defecto"
+  bool listas;              // some lessons are listed
+};
+
+std::string DescribirParte(const TCasoParte& c) {
+  return std::string(kEscuelas[static_cast<int>(c.escuela)]) + " " + c.informe + " " + c.disposicion;
+}
+void PrintTo(const TCasoParte& c, std::ostream* os) { *os << DescribirParte(c); }
+
+std::vector<TCasoParte> CasosParte() {
+  using E = TEscuela;
+  return {
+      {E::Parecidos, "profesor", "c2-a4-m2-l1", true},
+      {E::Parecidos, "grupo", "c2-a4-m2-l1", false},
+      {E::Parecidos, "aula", "c2-a4-m2-l1", false},
+      {E::Parecidos, "profesor", "c1-octavilla-m2-l1", true},
+      {E::Parecidos, "aula", "c1-octavilla-m2-l1", true},
+      // The last line of a list at a page's foot a fraction below the
+      // printable area: its band was shorter than its text.
+      {E::Parecidos, "aula", "c2-octavilla-m2-l8", true},
+      // Three across A4 print two across, their days whole: every lesson in
+      // its cell.
+      {E::Parecidos, "grupo", "c3-a4-m2-l1", false},
+      {E::Parecidos, "grupo", "c1-a4-m1-l5-b40-f72", true},
+      {E::Parecidos, "grupo", "c3-letter-m1-l8-b40-f8", true},
+      {E::Parecidos, "aula", "c3-letter-m1-l8-b40-f8", false},
+      {E::Parecidos, "aulas", "defecto", false},
+      // Cell model 4 on the small sheet: a list line longer than its column
+      // was cut ("Moreno Álvarez, Carm…") and its lesson counted nowhere.
+      {E::Parecidos, "aula", "c1-octavilla-m4-l3", true},
+      {E::Parecidos, "profesor", "c2-octavilla-m4-l5", true},
+      {E::Parecidos2, "profesor", "c1-octavilla-m1-l3", true},
+      {E::Parecidos2, "aula", "c2-letter-m2-l1", false},
+      // Teachers sharing a long start ("García-Valdecasas Ruiz-Tagle ...")
+      // in a room's narrow cell: the lesson whose list line is wider than
+      // the column was kept in its cell cut to "García-Vald…", which reads
+      // as three teachers; the list goes on over lines and takes it whole.
+      {E::Parecidos2, "aula", "c1-octavilla-m4-l1", true},
+      {E::Ejemplo, "aulas", "c1-octavilla-m4-l8", false},
+      {E::Grande, "profesor", "c2-octavilla-m1-l3", true},
+  };
+}
+
+class ListasEnSuParte : public ::testing::TestWithParam<TCasoParte> {};
+
+TEST_P(ListasEnSuParte, EachTimetableIsWholeInItsPartOfTheSheet) {
+  const TCasoParte& caso = GetParam();
+  std::string error;
+  revision::TRevision* r = Abierta::De(caso.escuela, &error);
+  ASSERT_NE(r, nullptr) << error;
+  revision::TDisposicion d;
+  if (std::string(caso.disposicion) == "defecto") {
+    r->Ajustar(revision::TAjuste::Defecto);
+  } else {
+    ASSERT_TRUE(revision::DisposicionDeNombre(caso.disposicion, d)) << caso.disposicion;
+    r->Ajustar(d);
+  }
+  const TCifras c = r->Revisar(caso.informe, {}, {}, &error);
+  r->Ajustar(revision::TAjuste::Defecto);
+  ASSERT_EQ(error, "");
+  std::printf("CIFRAS %s %s\n", DescribirParte(caso).c_str(), c.Json().c_str());
+  EXPECT_GT(c.comparadas, 0);
+  // Every lesson in its cell or its list, whole span, in its own part.
+  EXPECT_EQ(c.faltan, 0) << c.Json() << Ejemplos(c);
+  EXPECT_EQ(c.tramosCortos, 0) << c.Json() << Ejemplos(c);
+  EXPECT_EQ(c.listasLejos, 0) << c.Json() << Ejemplos(c);
+  EXPECT_EQ(c.fuera + c.fueraCelda + c.ilegibles + c.blancas, 0) << c.Json() << Ejemplos(c);
+  // What a cell cuts still tells the names of its field apart.
+  EXPECT_EQ(c.ambiguas, 0) << c.Json() << Ejemplos(c);
+  if (caso.listas) {
+    EXPECT_GT(c.listadas, 0) << c.Json();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Casos, ListasEnSuParte, ::testing::ValuesIn(CasosParte()),
+                         prueba::Nombrar(DescribirParte));
 
 // The teachers' names of the open school, given back when the case ends.
 class NombresGuardados {
@@ -247,6 +334,37 @@ TEST(TextosImpresos, AnOverviewOfTeachersWithoutNamesLabelsEachRowByItsCode) {
     EXPECT_EQ(c.faltan, 0) << c.Json() << Ejemplos(c);
     EXPECT_TRUE(c.Limpias()) << c.Json() << Ejemplos(c);
   }
+}
+
+// The bench's --examples: a report of hundreds of texts cut with their mark
+// and a few faults found late names the faults first, kind by kind, and
+// without the cut texts; a few of each kind, also when two reports' figures
+// are added up.
+TEST(EjemplosDeFallos, TheFaultsComeFirstAndTheCutTextsAreLeftOut) {
+  TCifras a, b;
+  for (int i = 0; i < 300; ++i) a.Anotar("cut", "cortado " + std::to_string(i));
+  a.Anotar("ambiguous", "ambigua 1");
+  b.Anotar("lists_away", "lejos 1");
+  for (int i = 0; i < 9; ++i) b.Anotar("missing", "falta " + std::to_string(i));
+  a += b;
+  const std::vector<std::string> fallos = a.Ejemplos(false);
+  ASSERT_FALSE(fallos.empty());
+  EXPECT_EQ(fallos.front(), "missing: falta 0");
+  EXPECT_EQ(std::count_if(fallos.begin(), fallos.end(), [](const std::string& e) { return e.rfind("missing: ", 0) == 0; }),
+            4);
+  for (const char* tipo : {"lists_away: lejos 1", "ambiguous: ambigua 1"})
+    EXPECT_NE(std::find(fallos.begin(), fallos.end(), tipo), fallos.end()) << tipo;
+  const auto lejos = std::find(fallos.begin(), fallos.end(), "lists_away: lejos 1");
+  const auto ambigua = std::find(fallos.begin(), fallos.end(), "ambiguous: ambigua 1");
+  EXPECT_LT(lejos, ambigua);
+  for (const std::string& e : fallos) EXPECT_NE(e.rfind("cut: ", 0), 0u) << e;
+  // With the cut texts: after every fault, a few of them.
+  const std::vector<std::string> todos = a.Ejemplos();
+  ASSERT_EQ(todos.size(), fallos.size() + 4);
+  EXPECT_TRUE(std::equal(fallos.begin(), fallos.end(), todos.begin()));
+  EXPECT_EQ(todos.back(), "cut: cortado 3");
+  // Nothing found, nothing to say.
+  EXPECT_TRUE(TCifras{}.Ejemplos().empty());
 }
 
 }  // namespace

@@ -199,10 +199,12 @@ TEST_P(PaginaHorarios, ThePageElementsStandWhereTheModelPutsThem) {
   TQRSysData* pagina = h.Pagina();
   EXPECT_TRUE(pagina->Enabled);
   EXPECT_DOUBLE_EQ(pagina->Left, 275);
-  // The single timetable runs every text to the column's edge; the overview
-  // only its labels.
-  EXPECT_DOUBLE_EQ(pagina->Width, Resumen() ? 80 : h.Borde() - 275);
-  EXPECT_DOUBLE_EQ(h.Titulo()->Width, h.Borde() - 75);
+  // As built, the single timetable runs every text to the column's edge
+  // (each timetable lays its header out again with its own names); the
+  // overview lays its header out once, each text running to the next one of
+  // its row, the last to the edge.
+  EXPECT_DOUBLE_EQ(pagina->Width, Resumen() ? fecha->Left - 4 - 275 : h.Borde() - 275);
+  EXPECT_DOUBLE_EQ(h.Titulo()->Width, Resumen() ? pagina->Left - 4 - 75 : h.Borde() - 75);
 
   // Without their codes the page number and the date are left out; the
   // program's name stays.

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cstring>
 
 #include "tests/solutions/Fixture.h"
 
@@ -28,6 +29,17 @@ class Pintar : public VistaFixture {
   int Veces(const std::string& texto) const {
     const auto t = lienzo_.Textos();
     return static_cast<int>(std::count(t.begin(), t.end(), texto));
+  }
+  // A free text of teacher P1 on Tuesday's second period, these lines.
+  static void TextoDelProfesor(std::initializer_list<const char*> lineas) {
+    const int32_t t = NuevoTextoLibre();
+    ASSERT_GE(t, 0);
+    TTextoLibre& x = TextosLibres[t];
+    x.Posicion = static_cast<int16_t>(Hora(1, 1));
+    x.Prof = 0;
+    x.Grupo = x.Aula = NINGUNO;
+    int i = 0;
+    for (const char* l : lineas) plat::CopiarCampo(x.Lineas[i++], l);
   }
 };
 
@@ -264,14 +276,7 @@ TEST_F(Pintar, TheDurationElementAddsTheBlocksPeriods) {
 // with room for all says nothing.
 TEST_F(Pintar, ABoxThatHoldsMoreThanItShowsSaysHowManyMore) {
   Colocar(0, 0, 1, 1);  // MAT P1, Tuesday, second period
-  const int32_t t = NuevoTextoLibre();
-  ASSERT_GE(t, 0);
-  TTextoLibre& x = TextosLibres[t];
-  x.Posicion = static_cast<int16_t>(Hora(1, 1));
-  x.Prof = 0;
-  x.Grupo = x.Aula = NINGUNO;
-  plat::CopiarCampo(x.Lineas[0], "Guardia");
-  plat::CopiarCampo(x.Lineas[1], "Patio");
+  ASSERT_NO_FATAL_FAILURE(TextoDelProfesor({"Guardia", "Patio"}));
   struct Caso {
     int lineas;
     const char* mas;  // null: no mark
@@ -298,6 +303,54 @@ TEST_F(Pintar, ABoxThatHoldsMoreThanItShowsSaysHowManyMore) {
       EXPECT_GT(r.rect.Top, cajas[0].Top);
     }
     EXPECT_EQ(marcas, c.mas ? 1 : 0);
+  }
+}
+
+// The count of a full box stands beside the texts of its last line, not
+// over them: a group 1ºBE beside a group 1ºB must not read as 1ºB with the
+// count painted over its last letter. Its code shows whole or marked as
+// cut: a teacher's box with a free text under the lesson, a classroom's
+// with two lessons at once, on the single timetable and the overview.
+TEST_F(Pintar, ABoxsCountLeavesTheTextsOfItsLastLineWhole) {
+  plat::CopiarCampo(Grupos[0].Abrev, plat::Utf8AWin1252("1ºBE"));
+  plat::CopiarCampo(Grupos[1].Abrev, plat::Utf8AWin1252("1ºB"));
+  // ING G2 P3 in A1 beside MAT 1ºBE P1 A1: two lessons in the classroom,
+  // which holds two at once.
+  std::memset(Aulas[0].Marcas, '2', sizeof Aulas[0].Marcas);
+  Sesiones[SesionDe(3)].Aula = 0;
+  Colocar(0, 0, 1, 1);  // MAT 1ºBE P1 A1, Tuesday, second period
+  Colocar(3, 0, 1, 1);
+  ASSERT_NO_FATAL_FAILURE(TextoDelProfesor({"Guardia"}));
+  for (const int tipo : {HORARIO_PROF, HORARIO_AULA, HORARIO_AULAS}) {
+    SCOPED_TRACE(tipo);
+    Vista(tipo, 0);
+    TModeloCelda& m = *v_.ModeloActual;
+    m.LineasCelda = 1;
+    // The group at the right end of the line, where the count goes.
+    plat::CopiarCampo(m.CodigosCelda[1], "Gr");
+    m.RectCelda[1] = {44, 0, 80, 16};
+    CalcularRejilla(v_, rejilla_, m, lienzo_);
+    PintarTodo();
+    const std::vector<LienzoGrabador::Trazo> textos = lienzo_.De(Op::TextRect);
+    const LienzoGrabador::Trazo* mas = nullptr;
+    for (const auto& r : textos)
+      if (!r.texto.empty() && r.texto[0] == '+') mas = &r;
+    ASSERT_NE(mas, nullptr);
+    int grupos = 0;
+    for (const auto& r : textos) {
+      if (&r == mas || r.rect.Top < mas->rect.Top - 24 || r.rect.Left < mas->rect.Left - 100) continue;
+      if (r.texto.rfind("1º", 0) == 0) ++grupos;
+      // Whole or cut so that it tells 1ºBE from 1ºB; never the mark alone.
+      if (r.texto.rfind("1º", 0) == 0 || r.texto == "…") {
+        EXPECT_TRUE(r.texto == "1ºBE" || r.texto.find("…E") != std::string::npos) << r.texto;
+      }
+      const bool solapa = r.rect.Left < mas->rect.Right && mas->rect.Left < r.rect.Right &&
+                          r.rect.Top < mas->rect.Bottom && mas->rect.Top < r.rect.Bottom;
+      EXPECT_FALSE(solapa) << r.texto << " under " << mas->texto;
+    }
+    // A lesson shown with its group, or none beside the count, which then
+    // counts it.
+    EXPECT_EQ(mas->texto, grupos ? "+1" : "+2");
   }
 }
 

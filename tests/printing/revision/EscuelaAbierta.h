@@ -58,7 +58,7 @@ class TEscuelaAbierta {
 // The first faults a check found, one a line, for a failure's message.
 inline std::string Ejemplos(const TCifras& c) {
   std::string r;
-  for (const std::string& e : c.ejemplos) r += "\n  " + e;
+  for (const std::string& e : c.Ejemplos()) r += "\n  " + e;
   return r;
 }
 

@@ -1,6 +1,7 @@
 #include "tests/printing/revision/InformesRevisados.h"
 
 #include <algorithm>
+#include <cctype>
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -83,6 +84,15 @@ std::string Citar(const fs::path& p) {
   return r + "'";
 }
 
+// A report the print refused, the sheet too small for it: counted with its
+// reason, for it is said to the user.
+bool Rechazado(TCifras& c) {
+  if (RechazoImpresion().empty()) return false;
+  ++c.rechazados;
+  c.Anotar("refused", "rechazado: " + plat::Win1252AUtf8(RechazoImpresion()));
+  return true;
+}
+
 // The entities of a kind in the model's order, the deleted ones left out.
 std::vector<int32_t> Orden(int tipo) {
   std::vector<int32_t> r;
@@ -134,34 +144,43 @@ bool DependeDelAjuste(std::string_view informe, TAjuste a) {
 
 namespace {
 
-struct TPapelNombrado {
-  const char* nombre;
-  int fila;  // in the paper list of the print set-up dialog
-};
-const TPapelNombrado kPapeles[] = {{"a4", 7}, {"letter", 40}, {"a3", 6}, {"octavilla", 39}};
+// A row of the paper list by the first word of its name, in lower case.
+std::string NombrePapel(int fila) {
+  std::string r;
+  for (const char* c = TamPapel[fila].Nombre; *c && *c != ' '; ++c)
+    r += static_cast<char>(std::tolower(static_cast<unsigned char>(*c)));
+  return r;
+}
+
+int FilaPapel(std::string_view nombre) {
+  for (int i = 0; i < NumTamPapel; ++i)
+    if (NombrePapel(i) == nombre) return i;
+  return -1;
+}
 
 }  // namespace
 
 const std::vector<std::string>& NombresPapel() {
   static const std::vector<std::string> r = [] {
     std::vector<std::string> v;
-    for (const TPapelNombrado& p : kPapeles) v.push_back(p.nombre);
+    for (int i = 0; i < NumTamPapel; ++i) v.push_back(NombrePapel(i));
     return v;
   }();
   return r;
 }
 
 std::string NombreDisposicion(const TDisposicion& d) {
-  std::string papel = std::to_string(d.papel);
-  for (const TPapelNombrado& p : kPapeles)
-    if (p.fila == d.papel) papel = p.nombre;
-  return "c" + std::to_string(d.columnas) + "-" + papel + "-m" + std::to_string(d.modelo) + "-l" +
-         std::to_string(d.lineas);
+  const std::string papel = d.papel >= 0 && d.papel < NumTamPapel ? NombrePapel(d.papel) : std::to_string(d.papel);
+  std::string r = "c" + std::to_string(d.columnas) + "-" + papel + "-m" + std::to_string(d.modelo) + "-l" +
+                  std::to_string(d.lineas);
+  if (d.margen >= 0) r += "-b" + std::to_string(d.margen);
+  if (d.fuente > 0) r += "-f" + std::to_string(d.fuente);
+  return r;
 }
 
 bool DisposicionDeNombre(std::string_view nombre, TDisposicion& d) {
   const std::vector<std::string> partes = lectura::Partir(std::string(nombre), '-');
-  if (partes.size() != 4) return false;
+  if (partes.size() < 4 || partes.size() > 6) return false;
   auto numero = [](const std::string& t, char letra, int minimo, int maximo, int& v) {
     if (t.size() < 2 || t[0] != letra) return false;
     for (std::size_t i = 1; i < t.size(); ++i)
@@ -171,26 +190,43 @@ bool DisposicionDeNombre(std::string_view nombre, TDisposicion& d) {
     return v >= minimo && v <= maximo;
   };
   TDisposicion x;
-  if (!numero(partes[0], 'c', 1, 4, x.columnas) || !numero(partes[2], 'm', 1, ModelosPorTipo, x.modelo) ||
+  if (!numero(partes[0], 'c', 1, 3, x.columnas) || !numero(partes[2], 'm', 1, ModelosPorTipo, x.modelo) ||
       !numero(partes[3], 'l', 1, LineasCeldaMax, x.lineas))
     return false;
-  bool papel = false;
-  for (const TPapelNombrado& p : kPapeles)
-    if (partes[1] == p.nombre) {
-      x.papel = p.fila;
-      papel = true;
-    }
-  if (!papel) return false;
+  x.papel = FilaPapel(partes[1]);
+  if (x.papel < 0) return false;
+  std::size_t i = 4;
+  if (i < partes.size() && partes[i][0] == 'b' && !numero(partes[i++], 'b', 0, 100, x.margen)) return false;
+  if (i < partes.size() && !numero(partes[i++], 'f', 6, 72, x.fuente)) return false;
+  if (i != partes.size()) return false;
   d = x;
   return true;
 }
 
 std::vector<TDisposicion> TablaDisposiciones() {
   std::vector<TDisposicion> r;
-  for (int c : {1, 2})
-    for (const TPapelNombrado& p : kPapeles)
+  const int principales[] = {FilaPapel("a4"), FilaPapel("letter"), FilaPapel("a3"), FilaPapel("octavilla")};
+  for (int c : {1, 2, 3})
+    for (int p : principales)
       for (int m = 1; m <= 4; ++m)
-        for (int l : {1, 3, 5, 8}) r.push_back({c, p.fila, m, l});
+        for (int l : {1, 3, 5, 8}) r.push_back({c, p, m, l});
+  // The other papers: models and lines in turn, every line count from 1 to 8.
+  int k = 0;
+  for (int p = 0; p < NumTamPapel; ++p) {
+    if (std::find(std::begin(principales), std::end(principales), p) != std::end(principales)) continue;
+    for (int c : {1, 2, 3}) {
+      r.push_back({c, p, 1 + k % 4, 1 + (3 * k + k / 8) % 8});
+      ++k;
+    }
+  }
+  k = 0;
+  for (int p : principales)
+    for (int c : {1, 2, 3})
+      for (int b : MargenesTabla)
+        for (int f : FuentesTabla) {
+          r.push_back({c, p, 1 + k % 4, 1 + (3 * k + k / 8) % 8, b, f});
+          ++k;
+        }
   return r;
 }
 
@@ -252,6 +288,9 @@ bool TRevision::Abrir(const fs::path& dat, std::string* error) {
   modelos_.resize(sizeof ModelosCelda + sizeof ModeloElegido);
   std::memcpy(modelos_.data(), ModelosCelda, sizeof ModelosCelda);
   std::memcpy(modelos_.data() + sizeof ModelosCelda, ModeloElegido, sizeof ModeloElegido);
+  fuentes_.clear();
+  for (const TModeloCelda& m : ModelosCelda)
+    if (const TFuente* f = FuentesDe(m)) fuentes_.insert(fuentes_.end(), f, f + NumRanurasFuente);
   return true;
 }
 
@@ -259,6 +298,10 @@ void TRevision::Ajustar(TAjuste a) {
   if (!modelos_.empty()) {
     std::memcpy(ModelosCelda, modelos_.data(), sizeof ModelosCelda);
     std::memcpy(ModeloElegido, modelos_.data() + sizeof ModelosCelda, sizeof ModeloElegido);
+    std::size_t k = 0;
+    for (const TModeloCelda& m : ModelosCelda)
+      if (TFuente* f = FuentesDe(m))
+        for (int j = 0; j < NumRanurasFuente && k < fuentes_.size(); ++j) f[j] = fuentes_[k++];
   }
   for (int tipo = 1; tipo <= NumTiposHorario; ++tipo) {
     switch (a) {
@@ -295,7 +338,7 @@ void TRevision::Ajustar(const TDisposicion& d) {
   Ajustar(TAjuste::Defecto);
   for (int tipo = 1; tipo <= NumTiposHorario; ++tipo) {
     // The cell layout dialog: the model chosen, its lines a cell; the print
-    // set-up dialog: the paper upright, the columns.
+    // set-up dialog: the paper upright, the columns, the margins, the fonts.
     ModeloElegido[tipo - 1] = d.modelo - 1;
     TModeloCelda& m = *ModeloCelda(tipo, d.modelo - 1);
     m.LineasCelda = d.lineas;
@@ -307,6 +350,15 @@ void TRevision::Ajustar(const TDisposicion& d) {
       m.AnchoPapel = static_cast<float>(ancho);
       m.AltoPapel = static_cast<float>(alto);
     }
+    if (d.margen >= 0) {
+      // The widest leaves half of the sheet: a quarter of its side at most.
+      const float lado = static_cast<float>(d.margen);
+      m.MargenIzq = m.MargenDer = std::min(lado, m.AnchoPapel / 4);
+      m.MargenSup = m.MargenInf = std::min(lado, m.AltoPapel / 4);
+    }
+    if (TFuente* f = d.fuente > 0 ? FuentesDe(m) : nullptr)
+      for (int k = 0; k < NumRanurasFuente; ++k)
+        if (RanuraFuenteUsada(k)) f[k].Tamano = d.fuente;
   }
 }
 
@@ -317,7 +369,7 @@ int TRevision::Releer(const informe::TDocumento& doc, const fs::path& pdf, const
   if (pdftotext.empty()) return 0;
   const std::string html = Ejecutar(pdftotext + " -bbox " + Citar(pdf) + " - 2>/dev/null");
   const std::vector<std::string> distintos = CompararPdf(doc, LeerBbox(html), motor_.Metrica());
-  for (const std::string& d : distintos) c.Anotar(pdf.filename().string() + ": " + d + " no está así en el PDF");
+  for (const std::string& d : distintos) c.Anotar("pdf_mismatch", pdf.filename().string() + ": " + d + " no está así en el PDF");
   return static_cast<int>(distintos.size());
 }
 
@@ -328,7 +380,7 @@ TCifras TRevision::Horario(int tipo, const fs::path& salida, const std::string& 
   motor_.escribir = !salida.empty();
   const fs::path pdf = (salida.empty() ? dir_ : salida) / (std::string(kInformes[tipo - 1].nombre) + ".pdf");
   if (!ExportarHorarioPdf(tipo, "", pdf.string()) || motor_.capturas.empty()) {
-    if (error) *error = pdf.string() + " was not made";
+    if (!Rechazado(c) && error) *error = pdf.string() + " was not made";
     return c;
   }
   const informe::TDocumento& doc = motor_.capturas.back().doc;
@@ -345,7 +397,7 @@ TCifras TRevision::Resumen(int tipo, const fs::path& salida, const std::string& 
   motor_.escribir = !salida.empty();
   const fs::path pdf = (salida.empty() ? dir_ : salida) / (std::string(kInformes[tipo - 1].nombre) + ".pdf");
   if (!ExportarHorariosPdf(tipo, FilasPorDefecto(tipo), pdf.string()) || motor_.capturas.empty()) {
-    if (error) *error = pdf.string() + " was not made";
+    if (!Rechazado(c) && error) *error = pdf.string() + " was not made";
     return c;
   }
   const informe::TDocumento& doc = motor_.capturas.back().doc;
@@ -458,13 +510,18 @@ TCifras TRevision::Correo(const fs::path& salida, const TOpciones& o, std::strin
   motor_.escribir = true;
   // What each rendered PDF holds: a teacher's or a group's timetable.
   std::vector<std::pair<int, std::string>> hechos;
+  int rechazados = 0;
   const TRenderPdf render = [&](int tipo, const std::string& lista, const fs::path& pdf) {
     const bool ok = ExportarHorarioPdf(tipo, lista.c_str(), pdf.string());
+    if (!ok && Rechazado(c)) {
+      ++rechazados;
+      return ok;
+    }
     hechos.push_back({tipo, lista.size() > 2 ? lista.substr(1, lista.size() - 2) : lista});
     return ok;
   };
   const TCorreoPreparado p = DestinatariosProfes(ktemp, profes, render);
-  for (const TOmitidoCorreo& o : p.omitidos) c.Anotar("correo: " + o.abrev + " sin mensaje");
+  for (const TOmitidoCorreo& o : p.omitidos) c.Anotar("missing", "correo: " + o.abrev + " sin mensaje");
   if (hechos.size() != motor_.capturas.size()) {
     if (error) *error = "the e-mail made " + std::to_string(motor_.capturas.size()) + " documents for " +
                         std::to_string(hechos.size()) + " timetables";
@@ -485,7 +542,7 @@ TCifras TRevision::Correo(const fs::path& salida, const TOpciones& o, std::strin
     c += x;
   }
   // Every teacher gets his message.
-  c.faltan += static_cast<int>(p.omitidos.size());
+  c.faltan += static_cast<int>(p.omitidos.size()) - rechazados;
   if (salida.empty()) BorrarPdfsCorreo(p);
   return c;
 }

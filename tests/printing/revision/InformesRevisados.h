@@ -47,22 +47,36 @@ const char* NombreAjuste(TAjuste a);
 bool DependeDelAjuste(std::string_view informe, TAjuste a);
 
 // A page layout a user picks in the print set-up and cell layout dialogs:
-// one or two timetables across the sheet ("Columnas"), the paper (portrait),
-// the cell model 1..4 and its lines a cell; for every timetable kind. Named
-// "c2-octavilla-m4-l3" (columns, paper, model, lines) by the bench.
+// one to three timetables across the sheet ("Columnas"), the paper (any row
+// of the dialog's list, upright), the cell model 1..4 and its lines a cell;
+// and, when given, the four margins in millimetres (the widest a quarter of
+// the sheet's side at most, so that half of it is left) and the size of
+// every font of the model (cells, day names, hour labels, lists, header);
+// for every timetable kind. Named "c2-octavilla-m4-l3" (columns, paper,
+// model, lines), "c3-a4-m2-l1-b40-f72" with margins and fonts.
 struct TDisposicion {
   int columnas = 1;
   int papel = 7;   // row of the paper list: A4
   int modelo = 1;  // as the dialog numbers them
   int lineas = 5;
+  int margen = -1;  // millimetres; -1 the file's
+  int fuente = 0;   // points; 0 the file's
   bool operator==(const TDisposicion&) const = default;
 };
-// The papers the table goes over: A4, Letter, A3, Octavilla.
+// The papers of the print set-up dialog's list, by the first word of their
+// row in lower case ("a4", "letter", "octavilla", "c10", "definido").
 const std::vector<std::string>& NombresPapel();
 std::string NombreDisposicion(const TDisposicion& d);
 bool DisposicionDeNombre(std::string_view nombre, TDisposicion& d);
-// Every layout of the table: columns 1 and 2 x the four papers x models
-// 1..4 x 1, 3, 5 and 8 lines.
+// The margins and font sizes the table tries: the narrowest and widest
+// margins, the smallest and largest sizes the font box offers.
+inline constexpr int MargenesTabla[] = {0, 40};
+inline constexpr int FuentesTabla[] = {8, 72};
+// Every layout of the table: 1, 2 and 3 columns x A4, Letter, A3 and
+// Octavilla x models 1..4 x 1, 3, 5 and 8 lines; every other paper of the
+// list with 1, 2 and 3 columns, the models and lines 1..8 in turn; and the
+// four papers with 1, 2 and 3 columns under the narrowest and widest
+// margins and the smallest and largest fonts, the models and lines in turn.
 std::vector<TDisposicion> TablaDisposiciones();
 
 // Takes the documents the reports hand to the engine, and has the engine
@@ -134,6 +148,7 @@ class TRevision {
   plat::UiSinPantalla ui_;
   std::unique_ptr<TDataMod> dm_;
   std::vector<char> modelos_;  // the models and choices as the file left them
+  std::vector<TFuente> fuentes_;  // their fonts, model after model
 };
 
 }  // namespace revision

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <set>
+#include <tuple>
 #include <variant>
 
 #include "printing/AjusteCelda.h"
@@ -285,7 +286,9 @@ TRGB TIndice::FondoEn(double x, double y, int orden) const {
 }
 const informe::TRectanguloPagina* TIndice::CeldaEn(double x, double y, double izqMin, double izqMax) const {
   const informe::TRectanguloPagina* r = nullptr;
-  const double maximo = pagina_.Ancho * pagina_.Alto / 4;
+  // Not a frame round the whole page; on a small sheet one cell of many
+  // lines takes a good part of it.
+  const double maximo = pagina_.Ancho * pagina_.Alto * 0.9;
   for (const auto& [orden, c] : rects_) {
     const TRectF& b = c->Caja;
     if (!Dentro(b, x, y) || b.Left < izqMin || b.Left > izqMax) continue;
@@ -351,57 +354,57 @@ void Examinar(const TTextoIdx& x, bool parcial, const TRectF* celda, const TIndi
 }
 
 // The line of the list under the timetable (below the cell on its page, or
-// on a later page) that names the unit's day, period and texts.
+// on a later page) that names the unit's day, the period text `periodo`
+// (its span) and its texts.
 TListada* BuscarListada(TContexto& c, const TRectF& celda, const std::vector<TLeccion>& todas,
-                        const TUnidad& u) {
-  for (std::size_t k : u.lecciones) {
-    const TLeccion& l = todas[k];
-    const TSesion& s = Sesiones[l.sesion];
-    const std::string dia = NombreDia(l.dia) + " ";
-    const std::string periodo =
-        Recortar(plat::Win1252AUtf8(TextoHoraMarco(s.Marco == 1 ? 1 : 0, l.pos))) + ":";
-    // Two timetables side by side may list the same shared lesson: the
-    // line nearest its own cell is taken, on its page and in its column
-    // before a later column or page.
-    TListada* mejor = nullptr;
-    double distancia = 0;
-    const std::string suyo = c.base > 0 ? Entidad(c.base, l.entidad) : std::string();
-    for (TListada& x : *c.listadas) {
-      if (x.usada) continue;
-      if (!suyo.empty() && !x.titulo.empty() && x.titulo.rfind(suyo + " - ", 0) != 0 &&
-          x.titulo.rfind(suyo + " (", 0) != 0)
-        continue;
-      // Under the timetable: below the cell, in a later column of its page,
-      // or on a page after it when the timetable goes on over pages.
-      if (x.pagina < c.pagina ||
-          (x.pagina == c.pagina && x.texto.t->Y <= celda.Top && x.texto.t->X <= celda.Right()))
-        continue;
-      const std::string& t = x.texto.limpio;
-      if (t.rfind(dia, 0) != 0) continue;
-      std::size_t en = t.find(periodo, dia.size());
-      if (en == std::string::npos) continue;
-      en += periodo.size();
-      bool todos = true;
-      for (const std::string& texto : u.textos) {
-        en = t.find(texto, en);
-        if (en == std::string::npos) {
-          todos = false;
-          break;
-        }
-        en += texto.size();
+                        const TUnidad& u, const std::string& periodo) {
+  if (u.lecciones.empty()) return nullptr;
+  const TLeccion& l = todas[u.lecciones.front()];
+  const std::string inicio = NombreDia(l.dia) + " " + periodo + ":";
+  // Two timetables side by side may list the same shared lesson: the
+  // line nearest its own cell is taken, on its page and in its column
+  // before a later column or page.
+  TListada* mejor = nullptr;
+  double distancia = 0;
+  const std::string suyo = c.base > 0 ? Entidad(c.base, l.entidad) : std::string();
+  for (TListada& x : *c.listadas) {
+    if (x.usada) continue;
+    if (!suyo.empty() && !x.titulo.empty() && x.titulo.rfind(suyo + " - ", 0) != 0 &&
+        x.titulo.rfind(suyo + " (", 0) != 0)
+      continue;
+    // Under the timetable: below the cell, in a later column of its page,
+    // or on a page after it when the timetable goes on over pages.
+    if (x.pagina < c.pagina ||
+        (x.pagina == c.pagina && x.texto.t->Y <= celda.Top && x.texto.t->X <= celda.Right()))
+      continue;
+    const std::string& t = x.texto.limpio;
+    if (t.rfind(inicio, 0) != 0) continue;
+    std::size_t en = inicio.size();
+    bool todos = true;
+    for (const std::string& texto : u.textos) {
+      en = t.find(texto, en);
+      if (en == std::string::npos) {
+        todos = false;
+        break;
       }
-      if (!todos) continue;
-      const bool despues = x.pagina > c.pagina || x.texto.t->X > celda.Right();
-      const double d = (x.pagina - c.pagina) * 1e7 + (despues ? 1e6 : 0) + std::fabs(celda.Left - x.texto.t->X) +
-                       std::fabs(x.texto.t->Y - celda.Top) * 1e-3;
-      if (!mejor || d < distancia) {
-        mejor = &x;
-        distancia = d;
-      }
+      en += texto.size();
     }
-    if (mejor) return mejor;
+    if (!todos) continue;
+    const bool despues = x.pagina > c.pagina || x.texto.t->X > celda.Right();
+    const double d = (x.pagina - c.pagina) * 1e7 + (despues ? 1e6 : 0) + std::fabs(celda.Left - x.texto.t->X) +
+                     std::fabs(x.texto.t->Y - celda.Top) * 1e-3;
+    if (!mejor || d < distancia) {
+      mejor = &x;
+      distancia = d;
+    }
   }
-  return nullptr;
+  return mejor;
+}
+
+// The period text of a span of the lesson's framework.
+std::string Tramo(const TLeccion& l, int desde, int hasta) {
+  const TSesion& s = Sesiones[l.sesion];
+  return Recortar(plat::Win1252AUtf8(TextoTramoMarco(s.Marco == 1 ? 1 : 0, desde, hasta)));
 }
 
 }  // namespace
@@ -425,22 +428,46 @@ std::vector<TListada> Listadas(const informe::TDocumento& doc, const TMetricaFue
   };
   for (std::size_t n = 0; n < doc.Paginas.size(); ++n) {
     const auto& elementos = doc.Paginas[n].Elementos;
-    std::vector<const TTextoPagina*> titulos;
-    for (const auto& e : elementos)
-      if (const auto* t = std::get_if<TTextoPagina>(&e); t && esTitulo(Recortar(t->Texto))) titulos.push_back(t);
-    for (std::size_t i = 0; i < elementos.size(); ++i) {
-      const auto* t = std::get_if<TTextoPagina>(&elementos[i]);
-      if (!t || t->Texto.find(": ") == std::string::npos) continue;
-      const std::string limpio = Recortar(t->Texto);
+    // A line that goes on over more lines is one text: the lines of one
+    // box, read in turn (the first gives its place).
+    std::map<std::tuple<double, double, double, double>, std::vector<std::size_t>> porCaja;
+    for (std::size_t i = 0; i < elementos.size(); ++i)
+      if (const auto* t = std::get_if<TTextoPagina>(&elementos[i]))
+        porCaja[{t->Caja.Left, t->Caja.Top, t->Caja.Width, t->Caja.Height}].push_back(i);
+    std::vector<TTextoIdx> lineas;
+    for (auto& [caja, is] : porCaja) {
+      auto texto = [&](std::size_t i) { return std::get_if<TTextoPagina>(&elementos[i]); };
+      std::sort(is.begin(), is.end(), [&](std::size_t a, std::size_t b) { return texto(a)->Y < texto(b)->Y; });
+      TTextoIdx x = LeerTexto(*texto(is.front()), static_cast<int>(is.front()), m);
+      for (std::size_t k = 1; k < is.size(); ++k) {
+        const TTextoIdx y = LeerTexto(*texto(is[k]), static_cast<int>(is[k]), m);
+        x.limpio += " " + y.limpio;
+        x.visible += " " + y.visible;
+        x.recortado = x.recortado || y.recortado;
+        x.entero = x.entero && y.entero;
+        const double der = std::max(x.tinta.Right(), y.tinta.Right()), abajo = std::max(x.tinta.Bottom(), y.tinta.Bottom());
+        x.tinta = {std::min(x.tinta.Left, y.tinta.Left), x.tinta.Top, 0, 0};
+        x.tinta.Width = der - x.tinta.Left;
+        x.tinta.Height = abajo - x.tinta.Top;
+      }
+      x.entero = x.entero && !TerminaEnPuntos(x.limpio) && !Marcado(x.limpio);
+      lineas.push_back(std::move(x));
+    }
+    std::sort(lineas.begin(), lineas.end(), [](const TTextoIdx& a, const TTextoIdx& b) { return a.orden < b.orden; });
+    std::vector<const TTextoIdx*> titulos;
+    for (const TTextoIdx& x : lineas)
+      if (esTitulo(x.limpio)) titulos.push_back(&x);
+    for (const TTextoIdx& x : lineas) {
+      if (x.limpio.find(": ") == std::string::npos) continue;
       for (int d = 0; d < NumDias && d < MaxDias; ++d)
-        if (limpio.rfind(NombreDia(d) + " ", 0) == 0) {
+        if (x.limpio.rfind(NombreDia(d) + " ", 0) == 0) {
           TListada l;
           l.pagina = static_cast<int>(n);
-          l.texto = LeerTexto(*t, static_cast<int>(i), m);
-          const TTextoPagina* arriba = nullptr;
-          for (const TTextoPagina* x : titulos)
-            if (std::fabs(x->X - t->X) < 2 && x->Y < t->Y && (!arriba || x->Y > arriba->Y)) arriba = x;
-          if (arriba) l.titulo = Recortar(arriba->Texto);
+          l.texto = x;
+          const TTextoIdx* arriba = nullptr;
+          for (const TTextoIdx* y : titulos)
+            if (std::fabs(y->t->X - x.t->X) < 2 && y->t->Y < x.t->Y && (!arriba || y->t->Y > arriba->t->Y)) arriba = y;
+          if (arriba) l.titulo = arriba->limpio;
           r.push_back(std::move(l));
           break;
         }
@@ -474,8 +501,11 @@ void RevisarCelda(TContexto& c, const TRectF& celda, const std::vector<TLeccion>
   // (above it) when the model puts the field on a lower (higher) row. In a cell whose lines were
   // squeezed closer than the model's line height, a text of the line above
   // is as near as one of its own line, and a lesson matched first would
-  // take its neighbour's texts.
-  for (int pase = -1; pase < 2; ++pase)
+  // take its neighbour's texts. Texts cut with their mark come after whole
+  // ones, and a lesson that shows only some of its texts after every one
+  // that shows all of them: it would take a neighbour's cut texts (its
+  // subject and its room, the group another's).
+  for (int pase = -1; pase < 3; ++pase)
     for (std::size_t u = 0; u < unidades.size(); ++u) {
       const std::vector<std::string>& esperados = unidades[u].textos;
       if (esperados.empty() || elegido[u][0] >= 0 ||
@@ -492,7 +522,8 @@ void RevisarCelda(TContexto& c, const TRectF& celda, const std::vector<TLeccion>
       const std::vector<int>* columnas =
           unidades[u].lecciones.empty() ? nullptr : &todas[unidades[u].lecciones.front()].columnas;
       auto columna = [&](std::size_t k) { return columnas && k < columnas->size() ? (*columnas)[k] : 0; };
-      const int minimo = 2 - std::max(pase, 0);
+      const int minimo = pase <= 0 ? 2 : 1;
+      const bool todos = pase <= 1;  // every text of the unit there
       const double lejos = pase < 0 ? 1.5 : alto;
       double torcida = lejos;
       for (std::size_t k0 = 0; k0 < (pase <= 0 ? 1 : esperados.size()); ++k0)
@@ -544,14 +575,14 @@ void RevisarCelda(TContexto& c, const TRectF& celda, const std::vector<TLeccion>
               std::swap(toma[k], toma[j]);
             }
           const bool completa = std::none_of(toma.begin(), toma.end(), [](int i) { return i < 0; });
-          if (pase <= 0 && !completa) continue;
+          if (todos && !completa) continue;
           if (p > puntos || (p == puntos && desvio < torcida)) {
             mejor = toma;
             puntos = p;
             torcida = desvio;
           }
         }
-      if (mejor.empty() || (pase <= 0 && mejor.size() != esperados.size())) continue;
+      if (mejor.empty() || (todos && mejor.size() != esperados.size())) continue;
       for (std::size_t k = 0; k < esperados.size(); ++k) {
         if (mejor[k] < 0) continue;
         elegido[u][k] = mejor[k];
@@ -594,30 +625,67 @@ void RevisarCelda(TContexto& c, const TRectF& celda, const std::vector<TLeccion>
     const std::string& t = c.idx.textos[static_cast<std::size_t>(i)].limpio;
     if (!c.usados[static_cast<std::size_t>(i)] && std::regex_match(t, m, signo)) mas = std::max(mas, std::stoi(m[1]));
   }
+  // A lesson the list names for part of its span only: its own state.
+  std::vector<std::pair<std::size_t, TEstado>> propios;
   for (std::size_t u = 0; u < unidades.size() && c.listadas; ++u) {
     if (resultados[u].encontrada) continue;
-    if (mas < sinVer) {
-      resultados[u].detalle = mas ? " no está en su celda, que dice +" + std::to_string(mas) : " no está en su celda";
+    // The cell must say it holds more; the list then names each of those
+    // it left out (a count short of them still sends the reader there).
+    if (mas == 0) {
+      resultados[u].detalle = " no está en su celda";
       continue;
     }
-    if (TListada* l = BuscarListada(c, celda, todas, unidades[u])) {
-      TEstado& e = resultados[u];
-      e = TEstado{};
-      e.localizada = e.encontrada = e.listada = true;
-      e.detalle = " listada:";
-      l->usada = true;
-      e.paginaLista = l->pagina;
-      e.xLista = l->texto.t->X;
-      e.yLista = l->texto.t->Y;
-      const bool mismaPagina = l->pagina == c.pagina;
-      Examinar(l->texto, false, nullptr, mismaPagina ? &c.idx : nullptr, c.imprimible, e);
-    } else {
-      resultados[u].detalle = " no está en su celda ni en la lista de las que no caben";
+    // The unit's periods in the cell: its line gives their whole span,
+    // from the first one's start to the last one's end.
+    std::vector<int> posiciones;
+    for (std::size_t k : unidades[u].lecciones) posiciones.push_back(todas[k].pos);
+    std::sort(posiciones.begin(), posiciones.end());
+    posiciones.erase(std::unique(posiciones.begin(), posiciones.end()), posiciones.end());
+    const TLeccion& primera = todas[unidades[u].lecciones.front()];
+    // The line with the whole span; else one that gives the first periods only.
+    TListada* l = nullptr;
+    int hasta = posiciones.back();
+    for (auto p = posiciones.rbegin(); p != posiciones.rend() && !l; ++p) {
+      hasta = *p;
+      l = BuscarListada(c, celda, todas, unidades[u], Tramo(primera, posiciones.front(), hasta));
+    }
+    if (!l) {
+      resultados[u].detalle = " no está en su celda ni en la lista de las que no caben (la celda dice +" +
+                              std::to_string(mas) + " de " + std::to_string(sinVer) + ")";
+      continue;
+    }
+    TEstado& e = resultados[u];
+    e = TEstado{};
+    e.localizada = e.encontrada = e.listada = true;
+    e.detalle = " listada:";
+    l->usada = true;
+    e.paginaLista = l->pagina;
+    e.xLista = l->texto.t->X;
+    e.yLista = l->texto.t->Y;
+    const bool mismaPagina = l->pagina == c.pagina;
+    Examinar(l->texto, false, nullptr, mismaPagina ? &c.idx : nullptr, c.imprimible, e);
+    // The list is the only place that names the lesson: a line of it cut
+    // could stand for another.
+    if (!l->texto.entero) {
+      e.ambigua = true;
+      e.detalle += " (su línea de la lista, cortada)";
+    }
+    if (hasta == posiciones.back()) continue;
+    for (std::size_t k : unidades[u].lecciones) {
+      if (todas[k].pos <= hasta) continue;
+      TEstado corto;
+      corto.localizada = true;
+      corto.tramoCorto = true;
+      corto.detalle = " su lista dice '" + l->texto.limpio + "' y no su tramo entero " +
+                      Tramo(primera, posiciones.front(), posiciones.back());
+      propios.push_back({k, corto});
     }
   }
   for (std::size_t u = 0; u < unidades.size(); ++u)
     for (std::size_t l : unidades[u].lecciones)
       if (!estados[l].localizada || resultados[u].Faltas() < estados[l].Faltas()) estados[l] = resultados[u];
+  for (const auto& [l, e] : propios)
+    if (!estados[l].encontrada || estados[l].listada) estados[l] = e;
 }
 
 void Contar(const std::vector<TLeccion>& lecciones, const std::vector<TEstado>& estados,
@@ -625,10 +693,15 @@ void Contar(const std::vector<TLeccion>& lecciones, const std::vector<TEstado>& 
   for (std::size_t i = 0; i < lecciones.size(); ++i) {
     const TEstado& e = estados[i];
     ++c.comparadas;
+    const std::string quien = informe + ": " + lecciones[i].Describir();
+    if (e.tramoCorto) {
+      ++c.tramosCortos;
+      c.Anotar("short_spans", quien + e.detalle);
+      continue;
+    }
     if (!e.encontrada) {
       ++c.faltan;
-      c.Anotar(informe + ": " + lecciones[i].Describir() +
-               (e.localizada ? e.detalle : " sin su celda en ninguna página"));
+      c.Anotar("missing", quien + (e.localizada ? e.detalle : " sin su celda en ninguna página"));
       continue;
     }
     c.cortadas += e.cortada;
@@ -638,7 +711,14 @@ void Contar(const std::vector<TLeccion>& lecciones, const std::vector<TEstado>& 
     c.listadas += e.listada;
     c.sinMarca += e.sinMarca;
     c.ambiguas += e.ambigua;
-    if (e.Faltas()) c.Anotar(informe + ": " + lecciones[i].Describir() + e.detalle);
+    if (!e.Faltas()) continue;
+    const std::string dicho = quien + e.detalle;
+    if (e.fueraCelda) c.Anotar("outside_cell", dicho);
+    if (e.fuera) c.Anotar("off_page", dicho);
+    if (e.ilegible) c.Anotar("unreadable", dicho);
+    if (e.sinMarca) c.Anotar("unmarked", dicho);
+    if (e.ambigua) c.Anotar("ambiguous", dicho);
+    if (e.cortada && !e.sinMarca && !e.ambigua) c.Anotar("cut", dicho);
   }
 }
 

@@ -129,6 +129,9 @@ struct TEstado {
   // code of the school as well.
   bool sinMarca = false, ambigua = false;
   bool listada = false;  // not in its cell, in the list under the timetable
+  // Not in its cell, and its period left out of the span its list line
+  // gives the lesson (the line names its first hours only).
+  bool tramoCorto = false;
   // Where the list's line that names it stands (page -1: none).
   int paginaLista = -1;
   double xLista = 0, yLista = 0;
@@ -213,6 +216,7 @@ void LeerPaginas(const informe::TDocumento& doc, const TMetricaFuentes& metrica,
     ++cifras.paginas;
     if (PaginaEnBlanco(pagina)) {
       ++cifras.blancas;
+      cifras.Anotar("blank_pages", "página " + std::to_string(n + 1) + " en blanco");
       continue;
     }
     const TIndice idx(pagina, metrica);

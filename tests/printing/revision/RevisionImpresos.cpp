@@ -7,6 +7,7 @@
 #include <map>
 #include <regex>
 #include <set>
+#include <tuple>
 
 #include "model/Colocar.h"
 #include "model/K.h"
@@ -33,42 +34,74 @@ TCifras& TCifras::operator+=(const TCifras& o) {
   ilegibles += o.ilegibles;
   listadas += o.listadas;
   listasLejos += o.listasLejos;
+  listasAparte += o.listasAparte;
+  tramosCortos += o.tramosCortos;
   paginas += o.paginas;
   blancas += o.blancas;
   pdfDistinto += o.pdfDistinto;
   sinMarca += o.sinMarca;
   ambiguas += o.ambiguas;
   cabecerasCortadas += o.cabecerasCortadas;
-  for (const std::string& e : o.ejemplos) Anotar(e);
+  rechazados += o.rechazados;
+  for (const TEjemplo& e : o.ejemplos) Anotar(e.tipo, e.texto);
   return *this;
 }
 
 bool TCifras::Limpias() const {
   return faltan == 0 && cortadas == 0 && fueraCelda == 0 && fuera == 0 && ilegibles == 0 &&
-         blancas == 0 && pdfDistinto == 0 && listasLejos == 0;
+         blancas == 0 && pdfDistinto == 0 && listasLejos == 0 && tramosCortos == 0;
 }
 
 bool TCifras::Sanas() const {
   return faltan == 0 && fueraCelda == 0 && fuera == 0 && ilegibles == 0 && blancas == 0 &&
-         pdfDistinto == 0 && sinMarca == 0 && ambiguas == 0 && cabecerasCortadas == 0 && listasLejos == 0;
+         pdfDistinto == 0 && sinMarca == 0 && ambiguas == 0 && cabecerasCortadas == 0 && listasLejos == 0 &&
+         tramosCortos == 0;
 }
 
 std::string TCifras::Json() const {
-  char b[420];
+  char b[480];
   std::snprintf(b, sizeof b,
                 "{\"compared\":%d,\"missing\":%d,\"cut\":%d,\"outside_cell\":%d,\"off_page\":%d,"
                 "\"unreadable\":%d,\"listed\":%d,\"pages\":%d,\"blank_pages\":%d,\"pdf_mismatch\":%d}",
                 comparadas, faltan, cortadas, fueraCelda, fuera, ilegibles, listadas, paginas, blancas,
                 pdfDistinto);
   std::string r = b;
-  std::snprintf(b, sizeof b, ",\"unmarked\":%d,\"ambiguous\":%d,\"headings_cut\":%d,\"lists_away\":%d}",
-                sinMarca, ambiguas, cabecerasCortadas, listasLejos);
+  std::snprintf(b, sizeof b,
+                ",\"unmarked\":%d,\"ambiguous\":%d,\"headings_cut\":%d,\"lists_away\":%d,"
+                "\"short_spans\":%d,\"lists_run_on\":%d,\"refused\":%d}",
+                sinMarca, ambiguas, cabecerasCortadas, listasLejos, tramosCortos, listasAparte, rechazados);
   r.pop_back();
   return r + b;
 }
 
-void TCifras::Anotar(const std::string& texto) {
-  if (ejemplos.size() < 12) ejemplos.push_back(texto);
+namespace {
+
+// The kinds of fault in the order a message gives them; "cut" last, a text
+// cut with its mark being no fault.
+const char* const kTiposEjemplo[] = {"missing",     "short_spans",  "lists_away",  "off_page",
+                                      "outside_cell", "unreadable", "unmarked",    "ambiguous",
+                                      "headings_cut", "blank_pages", "pdf_mismatch", "cut"};
+constexpr std::size_t kEjemplosPorTipo = 4;
+
+}  // namespace
+
+void TCifras::Anotar(const std::string& tipo, const std::string& texto) {
+  const auto n = std::count_if(ejemplos.begin(), ejemplos.end(), [&](const TEjemplo& e) { return e.tipo == tipo; });
+  if (static_cast<std::size_t>(n) < kEjemplosPorTipo) ejemplos.push_back({tipo, texto});
+}
+
+std::vector<std::string> TCifras::Ejemplos(bool cortes) const {
+  std::vector<std::string> r;
+  for (const char* tipo : kTiposEjemplo) {
+    if (!cortes && std::string_view(tipo) == "cut") continue;
+    for (const TEjemplo& e : ejemplos)
+      if (e.tipo == tipo) r.push_back(e.tipo + ": " + e.texto);
+  }
+  // A kind not in the list, last.
+  for (const TEjemplo& e : ejemplos)
+    if (std::none_of(std::begin(kTiposEjemplo), std::end(kTiposEjemplo), [&](const char* t) { return e.tipo == t; }))
+      r.push_back(e.tipo + ": " + e.texto);
+  return r;
 }
 
 // ---- lessons -------------------------------------------------------------------------
@@ -248,7 +281,7 @@ void ExaminarCabecera(const TTextoIdx& x, const std::string& esperado,
     }
   }
   if (!esperado.empty()) detalle += " en vez de '" + esperado + "'";
-  c.Anotar(detalle);
+  c.Anotar("headings_cut", detalle);
 }
 
 struct TCabeceraDias {
@@ -448,12 +481,12 @@ TCifras RevisarHorarios(const TDocumento& doc, int tipo, const TModeloCelda& m,
       if (conNombre && !nombreEsperado.empty() && !nombre) {
         ++cifras.cabecerasCortadas;
         ++cifras.sinMarca;
-        cifras.Anotar("cabecera de " + Entidad(base, e) + ": falta el nombre '" + nombreEsperado + "'");
+        cifras.Anotar("headings_cut", "cabecera de " + Entidad(base, e) + ": falta el nombre '" + nombreEsperado + "'");
       }
       if (conFecha && !conFechaVista) {
         ++cifras.cabecerasCortadas;
         ++cifras.sinMarca;
-        cifras.Anotar("cabecera de " + Entidad(base, e) + ": falta la fecha");
+        cifras.Anotar("headings_cut", "cabecera de " + Entidad(base, e) + ": falta la fecha");
       }
     }
   });
@@ -480,19 +513,38 @@ TCifras RevisarResumen(const TDocumento& doc, int tipo, const TModeloCelda& m,
     if (Valida(Arreglo(base), Numero(base), e)) porEtiqueta[EtiquetaFila(base, e)].push_back(e);
   const std::map<std::string, int> periodos = Periodos();
   const double altoFila = std::clamp<int>(m.LineasCelda, 1, LineasCeldaMax) * m.AltoLinea + 7;
+  bool conFecha = false;
+  for (int j = 0; j < RanurasPagina; ++j) conFecha = conFecha || std::string(plat::TextoCampo(m.CodigosPagina[j])) == "Fech";
+  static const std::regex fecha(R"(\d\d/\d\d/\d{4}.*)");
 
   LeerPaginas(doc, metrica, imprimible, cifras, [&](TContexto& c) {
     const TIndice& idx = c.idx;
     // The rows: their labels at the left of the page.
     // A label cut with a mark names its row when it can stand for one
     // label alone; it is a heading cut, and an ambiguous one otherwise.
+    // A label that goes on over lines is one text: the lines of one box.
+    std::vector<std::string> rotulos(idx.textos.size());
+    {
+      std::map<std::tuple<double, double, double, double>, std::vector<std::size_t>> porCaja;
+      for (std::size_t i = 0; i < idx.textos.size(); ++i) {
+        const TRectF& k = idx.textos[i].t->Caja;
+        porCaja[{k.Left, k.Top, k.Width, k.Height}].push_back(i);
+      }
+      for (auto& [caja, is] : porCaja) {
+        std::sort(is.begin(), is.end(), [&](std::size_t a, std::size_t b) { return idx.textos[a].t->Y < idx.textos[b].t->Y; });
+        std::string junto;
+        for (std::size_t i : is) junto += (junto.empty() ? "" : " ") + idx.textos[i].limpio;
+        rotulos[is.front()] = junto;
+      }
+    }
     auto etiqueta = [&](const TTextoIdx& x, bool* cortada) -> const std::vector<int32_t>* {
       *cortada = false;
-      if (auto it = porEtiqueta.find(x.limpio); it != porEtiqueta.end()) return &it->second;
-      if (!Marcado(x.limpio)) return nullptr;
+      const std::string& limpio = rotulos[static_cast<std::size_t>(&x - idx.textos.data())];
+      if (auto it = porEtiqueta.find(limpio); it != porEtiqueta.end()) return &it->second;
+      if (!Marcado(limpio)) return nullptr;
       const std::vector<int32_t>* r = nullptr;
       for (const auto& [t, es] : porEtiqueta)
-        if (Parcial(x.limpio, t)) {
+        if (Parcial(limpio, t)) {
           if (r) return nullptr;
           r = &es;
         }
@@ -531,6 +583,25 @@ TCifras RevisarResumen(const TDocumento& doc, int tipo, const TModeloCelda& m,
           if (col.pos >= 0) break;
         }
     std::sort(cols.begin(), cols.end(), [](const TCol& a, const TCol& b) { return a.izq < b.izq; });
+    // The page's header, above the columns' day names: its texts whole, the
+    // date among them when the model prints it.
+    {
+      double arribaColumnas = filas.front().first - 2;
+      for (const TTextoIdx& x : idx.textos)
+        if (x.t->Y < filas.front().first - 2 && DiaDeCabecera(x.limpio) >= 0 && x.t->X > izqFilas + 1)
+          arribaColumnas = std::min(arribaColumnas, x.t->Y);
+      bool fechaVista = false;
+      for (const TTextoIdx& x : idx.textos) {
+        if (x.t->Y >= arribaColumnas - 1) continue;
+        fechaVista = fechaVista || std::regex_match(x.limpio, fecha);
+        ExaminarCabecera(x, {}, {}, "cabecera", cifras);
+      }
+      if (conFecha && !fechaVista) {
+        ++cifras.cabecerasCortadas;
+        ++cifras.sinMarca;
+        cifras.Anotar("headings_cut", "cabecera de la página " + std::to_string(c.pagina + 1) + ": falta la fecha");
+      }
+    }
     // A period label cut past reading takes its place from a neighbour of its day.
     for (std::size_t i = 0; i < cols.size(); ++i) {
       if (cols[i].pos >= 0) continue;

@@ -41,17 +41,32 @@ struct TCifras {
   // saying how many more it holds.
   int listadas = 0;
   // Of those, the ones whose list line stands away from their timetable:
-  // beside another, or on a later column or page under no heading that
-  // names theirs.
+  // outside its part of the sheet (beside another timetable, in a column
+  // or on a page that holds another's).
   int listasLejos = 0;
+  // Of the others, the ones on a column or page of their list's own, under
+  // a heading naming their timetable, where its grid left no room.
+  int listasAparte = 0;
+  // Lessons of more than one period whose list line gives less than their
+  // whole span ("09:00-10:00" for a class from 09:00 to 11:00): the periods
+  // left out are named nowhere.
+  int tramosCortos = 0;
   int paginas = 0, blancas = 0;
   int pdfDistinto = 0;  // lessons whose PDF does not read back as their page
   // Texts cut without a mark (by their box, or short of their end with no
   // "…"), cut texts that read as more than one code or name of the school,
   // and day names, hour labels and header fields cut (or gone).
   int sinMarca = 0, ambiguas = 0, cabecerasCortadas = 0;
-  // The first faults, in words, for a failure's message.
-  std::vector<std::string> ejemplos;
+  // Reports refused because the sheet is too small to print them legibly
+  // (the reason noted): nothing of them is compared.
+  int rechazados = 0;
+  // The first faults of each kind, in words, for a failure's message; the
+  // kind is the figure's JSON name ("missing", "lists_away" ...; "cut" for
+  // texts cut with their mark, which are no fault).
+  struct TEjemplo {
+    std::string tipo, texto;
+  };
+  std::vector<TEjemplo> ejemplos;
 
   TCifras& operator+=(const TCifras& o);
   // Nothing lost, cut, out of place or unreadable, and no blank page.
@@ -61,8 +76,11 @@ struct TCifras {
   bool Sanas() const;
   // One JSON object of the figures (no examples).
   std::string Json() const;
-  // Keeps the fault for the message while there are few.
-  void Anotar(const std::string& texto);
+  // Keeps the fault of kind `tipo` for the message while that kind has few.
+  void Anotar(const std::string& tipo, const std::string& texto);
+  // The examples, one a line headed by their kind: the faults first, kind
+  // by kind, then (with `cortes`) the texts cut with their mark.
+  std::vector<std::string> Ejemplos(bool cortes = true) const;
 };
 
 // A lesson as the timetable holds it: a placed session in the timetable of

@@ -63,30 +63,48 @@ void lectura::ContarListasLejos(const TDocumento& doc, int base, const std::vect
       const std::string codigo = CodigoDeTitulo(Recortar(t->Texto), titulo);
       if (!codigo.empty()) titulos[static_cast<int>(n)].push_back({t->X, t->Y, codigo});
     }
+  // A timetable's part of the sheet: its column from its grid down to the
+  // next grid there. A list that goes on past it may take a column (or a
+  // page) of its own, under a heading that names it, where no other
+  // timetable stands: cut apart, the sheet still gives each person all of
+  // theirs and nothing of another's.
+  auto enColumna = [](const TRejillaVista& r, double x) { return x >= r.izq - 6 && x <= r.der; };
   for (std::size_t i = 0; i < lecciones.size() && i < estados.size(); ++i) {
     const TEstado& e = estados[i];
     if (!e.listada || e.paginaLista < 0) continue;
     const std::string propio = Entidad(base, lecciones[i].entidad);
-    // The nearest above the line in its column: a grid or a naming heading.
-    double arriba = -1e9;
-    std::string dueno;
+    // The nearest grid above the line in its column.
+    const TRejillaVista* arriba = nullptr;
     for (const TRejillaVista& r : rejillas)
-      if (r.pagina == e.paginaLista && e.xLista >= r.izq - 6 && e.xLista <= r.der && r.y < e.yLista &&
-          r.y > arriba) {
-        arriba = r.y;
-        dueno = Entidad(base, r.entidad);
-      }
-    if (auto it = titulos.find(e.paginaLista); it != titulos.end())
-      for (const TTitulo& t : it->second)
-        if (std::fabs(t.x - e.xLista) < 2 && t.y < e.yLista && t.y > arriba) {
-          arriba = t.y;
-          dueno = t.codigo;
+      if (r.pagina == e.paginaLista && enColumna(r, e.xLista) && r.y < e.yLista && (!arriba || r.y > arriba->y))
+        arriba = &r;
+    std::string fallo;
+    if (arriba) {
+      if (Entidad(base, arriba->entidad) != propio) fallo = " junto al horario de " + Entidad(base, arriba->entidad);
+    } else {
+      // At the top of a column: one of its own, headed by its name.
+      for (const TRejillaVista& r : rejillas)
+        if (r.pagina == e.paginaLista && enColumna(r, e.xLista) && Entidad(base, r.entidad) != propio) {
+          fallo = " en la columna del horario de " + Entidad(base, r.entidad);
+          break;
         }
-    if (dueno == propio) continue;
+      if (fallo.empty()) {
+        double y = -1e9;
+        std::string dueno;
+        if (auto it = titulos.find(e.paginaLista); it != titulos.end())
+          for (const TTitulo& t : it->second)
+            if (std::fabs(t.x - e.xLista) < 2 && t.y < e.yLista && t.y > y) {
+              y = t.y;
+              dueno = t.codigo;
+            }
+        if (dueno != propio) fallo = dueno.empty() ? " sin nada que la una a su horario" : " bajo la lista de " + dueno;
+      }
+      if (fallo.empty()) ++cifras.listasAparte;
+    }
+    if (fallo.empty()) continue;
     ++cifras.listasLejos;
-    cifras.Anotar(informe + " " + propio + ": " + lecciones[i].Describir() + " listada en la página " +
-                  std::to_string(e.paginaLista + 1) +
-                  (dueno.empty() ? " sin nada que la una a su horario" : " junto al horario de " + dueno));
+    cifras.Anotar("lists_away", informe + " " + propio + ": " + lecciones[i].Describir() + " listada en la página " +
+                                    std::to_string(e.paginaLista + 1) + fallo);
   }
 }
 
@@ -103,7 +121,8 @@ void RevisarEntradasAsig(TContexto& c, const TRectF& celda, const std::vector<TL
                          const std::vector<std::size_t>& enCelda, std::vector<TEstado>& estados) {
   const std::string puntos = "\xE2\x80\xA6";
   const std::vector<int> candidatos = c.idx.TextosEn(celda);
-  // 2 whole, 1 the name cut and marked before the whole parentheses, 0 not it.
+  // 2 whole, 1 the name cut and marked before the whole parentheses (its
+  // start, or its start and end around the mark), 0 not it.
   auto como = [&](const std::string& t, const std::string& entrada) {
     if (t == entrada) return 2;
     const std::size_t p = entrada.rfind(" (");
@@ -111,11 +130,16 @@ void RevisarEntradasAsig(TContexto& c, const TRectF& celda, const std::vector<TL
     const std::string cola = entrada.substr(p), nombre = entrada.substr(0, p);
     if (t.size() < cola.size() + puntos.size() || t.compare(t.size() - cola.size(), cola.size(), cola) != 0)
       return 0;
-    std::string antes = t.substr(0, t.size() - cola.size());
-    if (antes.size() < puntos.size() || antes.compare(antes.size() - puntos.size(), puntos.size(), puntos) != 0)
-      return 0;
-    antes = Recortar(antes.substr(0, antes.size() - puntos.size()));
-    return nombre.compare(0, antes.size(), antes) == 0 ? 1 : 0;
+    const std::string antes = Recortar(t.substr(0, t.size() - cola.size()));
+    return Marcado(antes) && Parcial(antes, nombre) ? 1 : 0;
+  };
+  // What the cut name of an entry could stand for among the teachers' names.
+  auto ambigua = [&](const std::string& t, const std::string& entrada) {
+    const std::size_t p = entrada.rfind(" (");
+    const std::size_t q = t.rfind(" (");
+    if (p == std::string::npos || q == std::string::npos || !c.familias) return false;
+    const auto f = c.familias->find(EL_PR40);
+    return f != c.familias->end() && Coincidencias(Recortar(t.substr(0, q)), f->second) > 1;
   };
   for (int minimo = 2; minimo >= 0; --minimo)
     for (std::size_t i : enCelda) {
@@ -138,6 +162,10 @@ void RevisarEntradasAsig(TContexto& c, const TRectF& celda, const std::vector<TL
         }
         e.encontrada = true;
         ExaminarTexto(x, n == 1, &celda, &c.idx, c.imprimible, e);
+        if (n == 1 && ambigua(x.limpio, entrada)) {
+          e.ambigua = true;
+          e.detalle += " '" + x.limpio + "' se lee como otro profesor";
+        }
         break;
       }
       if (!e.localizada) {
@@ -168,8 +196,10 @@ TCifras RevisarHorarioAsig(const TDocumento& doc, int32_t asig, const TMetricaFu
     lecciones.push_back(std::move(l));
   }
   std::vector<TEstado> estados(lecciones.size());
+  const std::map<int, std::vector<std::string>> familias = Familias();
   LeerPaginas(doc, metrica, imprimible, cifras, [&](TContexto& c) {
     const TIndice& idx = c.idx;
+    c.familias = &familias;
     std::map<int, TColumna> dias;
     for (const TTextoIdx& x : idx.textos)
       for (int d = 0; d < NumDias && d < MaxDias; ++d)
