@@ -286,7 +286,9 @@ THecho AulaLinea(TPrograma& p, Azar& a, const std::set<long>& recientes) {
     // One alternative more.
     const std::string otra = Elegir(a, aulas);
     campos = {{"AULA1", otra}};
-    que = "también " + otra;
+    // The codes are Windows-1252, and so is this word: the description is
+    // turned into UTF-8 whole.
+    que = "tambi\xe9n " + otra;
   } else {
     const std::string otra = Elegir(a, aulas);
     campos = {{"AULA0", otra}};
