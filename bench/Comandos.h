@@ -57,3 +57,10 @@ int ComandoHorarios(int argc, char** argv);
 // not; a value may change only by typing, Backspace or Delete in an editor,
 // or by the command the menus name for the key (only in the build with Qt).
 int ComandoTeclas(int argc, char** argv);
+
+// paseo (--in A.DAT | --school S) [--seed N] [--steps K] [--seeds M]
+// [--journey LIST] [--trace]: the random journey through the real main
+// window (tests/paseo): K steps a seed chooses, checked after each; on a
+// failure the seed, the step and the journey cut to the fewest steps that
+// still fail, exit 1; else one JSON line (only in the build with Qt).
+int ComandoPaseo(int argc, char** argv);

@@ -36,6 +36,8 @@ const Comando kComandos[] = {
     {"horarios", ComandoHorarios,
      "horarios --in A.DAT [--cfg B.CFG] --out FOLDER [--kind K[,K...]] [--setting S[,S...]] [--examples]"},
     {"teclas", ComandoTeclas, "teclas --in A.DAT [--every N] [--seed S] [--place tabs|WINDOW]"},
+    {"paseo", ComandoPaseo,
+     "paseo (--in A.DAT | --school S) [--seed N] [--steps K] [--seeds M] [--journey LISTA] [--trace]"},
 #endif
 };
 

@@ -251,7 +251,7 @@ TInsercion TComandosLinea::InsertarDesdeDeposito(TTable& t, const std::string& n
 }
 
 TInsercion TComandosLinea::InsertarFila(TTable& t, const std::function<void(TTable&)>& copiar,
-                                        const TLineaAsig* origen, int32_t* slotHecho) {
+                                        const TLineaAsig* origen, int32_t* slotHecho, int32_t preferido) {
   // The model record the row will stand for, taken before the row is
   // inserted: a row that cannot have one is not inserted.
   bool (*libre)(int32_t) = nullptr;
@@ -272,7 +272,9 @@ TInsercion TComandosLinea::InsertarFila(TTable& t, const std::function<void(TTab
     libre = ConciertoLibreC;
     capacidad = MaxConciertos;
   }
-  const int32_t slot = libre ? PrimerLibre(libre, capacidad) : -1;
+  const int32_t slot = !libre                                                      ? -1
+                       : preferido >= 0 && preferido < capacidad && libre(preferido) ? preferido
+                                                                                     : PrimerLibre(libre, capacidad);
   if (libre && slot < 0) return TInsercion::SinHueco;
 
   t.Insert();
@@ -565,7 +567,9 @@ int32_t TComandosLinea::ReponerLinea(const std::vector<std::string>& campos, con
           for (int i = 0; i < x.FieldCount(); ++i) x.Fields(i).SetAsString(campos[static_cast<std::size_t>(i)]);
           if (x.FindField("N") && !n.empty()) datos::Poner(x, "N", n);
         },
-        &registro, &slot);
+        // Back in the record it left, when nothing took it since: the
+        // undo gives back the data as they were.
+        &registro, &slot, registro.Id);
     if (insertada == TInsercion::Hecha) fila = t.GetBookmark();
   }
   if (insertada == TInsercion::Hecha) NumerarInsertadas(t, fila);

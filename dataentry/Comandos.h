@@ -103,10 +103,11 @@ class TComandosLinea {
   TInsercion InsertarDesdeDeposito(TTable& t, const std::string& n,
                              const std::function<void(TTable&)>& ajustar = {});
   // Inserts into `t` a row `copiar` fills, with its own model record (its
-  // slot to `slot`); a subject line takes its preference code and marks
-  // from `origen` when given.
+  // slot to `slot`: `preferido` when it is free, else the first free one);
+  // a subject line takes its preference code and marks from `origen` when
+  // given.
   TInsercion InsertarFila(TTable& t, const std::function<void(TTable&)>& copiar, const TLineaAsig* origen,
-                          int32_t* slot = nullptr);
+                          int32_t* slot = nullptr, int32_t preferido = -1);
   // Deletes the current row of `t`; false when the data module refused.
   bool BorrarFila(TTable& t);
   // Rows inserted from the deposit each get a number of their own: the

@@ -451,6 +451,9 @@ TResultadoParaGen AceptarParametros(TEntradaParaGen& e) {
       return rechazar(PARAGEN_RECHAZADO);
     }
     SesionesEnMitad = 0;  // no start in mid-hour without half hours
+    // Switched off: each hour is again as long as its two halves, which
+    // switching them on cut it into.
+    if (previa.MediasHoras) JuntarMediasHoras();
   }
 
   // 11. Another week.

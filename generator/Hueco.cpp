@@ -335,15 +335,17 @@ int32_t ElegirAula(TSesion& s, int32_t si, int32_t inicio, int L, int estricto) 
   const int32_t t = ProfEf(s);
   if (AulasTrabajo) AnotarProfAula(elegida, t >= 0 ? t : NINGUNO);
   s.AulaElegida = elegida;
-  if (t >= 0) {
-    RecorrerAnillo(si, [&](int32_t x) {
-      TSesion& o = Sesiones[x];
-      if (EsReal(o) && (o.Prof == t || o.ProfElegido == t) && o.ColumnaMatriz == s.ColumnaMatriz &&
-          o.Aula == INDETERMINADO)
-        o.AulaElegida = elegida;
-      return true;
-    });
-  }
+  // The other units of the lesson stand in it too (an hour in half hours
+  // is two units: it is not taught in two rooms), and so do the lines its
+  // teacher teaches together with it.
+  RecorrerAnillo(si, [&](int32_t x) {
+    TSesion& o = Sesiones[x];
+    if (!EsReal(o) || o.Aula != INDETERMINADO) return true;
+    if (o.Linea == s.Linea ||
+        (t >= 0 && (o.Prof == t || o.ProfElegido == t) && o.ColumnaMatriz == s.ColumnaMatriz))
+      o.AulaElegida = elegida;
+    return true;
+  });
   return elegida;
 }
 

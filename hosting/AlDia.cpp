@@ -98,6 +98,8 @@ bool SesionesDesfasadas() {
     if (l.Id == NINGUNO || !l.Asig[0] || s.Asig != l.IdAsig || s.Grupo != l.IdGrupo || s.Prof != l.IdProf ||
         s.Aula != l.IdAula)
       return true;
+    // Given back whole by an undo from before its line's classrooms changed.
+    if (EnAulaAjena(s)) return true;
     // Built in whole hours with half hours on, or the reverse.
     if (VersionArchivo >= 'E' && s.Duracion != (MediasHoras ? 1 : 2)) return true;
     medias[static_cast<std::size_t>(s.Linea)] += s.Duracion;

@@ -197,11 +197,12 @@ void AvisarMarcasNuevas(const TMarcasNuevas& m, bool quitadasDichas) {
     const TMotivoQuitadas motivo = !m.porAjustes  ? TMotivoQuitadas::Datos
                                    : !m.porMarcas ? TMotivoQuitadas::Ajustes
                                                   : TMotivoQuitadas::DatosYAjustes;
-    std::string texto = TextoQuitadas(m.quitadas.size(), motivo);
+    const std::vector<int32_t> lecciones = LeccionesDe(m.quitadas);
+    std::string texto = TextoQuitadas(lecciones.size(), motivo);
     if (ReorganizacionAutomatica)
       texto += "\n\n" + TextoConSaltos("STengaEnCuenta", "Tenga en cuenta que está activada la reorganización automática.");
     Mensaje(texto, TitulosMensaje[0], plat::MB_ICONWARNING);
-    if (SesionesQuitadasRegenerar) SesionesQuitadasRegenerar(m.quitadas);
+    if (SesionesQuitadasRegenerar) SesionesQuitadasRegenerar(lecciones);
   }
   if (m.ponderadas.empty()) return;
   std::string texto = TextoConSaltos(

@@ -478,6 +478,17 @@ int32_t ProbarColocacion(TSesion* mp, int32_t inicio, int32_t* lista) {
   return F * 256 + Entradas(lista);
 }
 
+bool AulaDeLinea(int32_t l, int32_t a) {
+  if (l < 0 || l >= MaxLineas || a < 0 || a >= std::min<int32_t>(NumAulas, MaxAulas) || Aulas[a].Id == NINGUNO)
+    return false;
+  const std::string abrev(Campo(Aulas[a].Abrev));
+  for (const auto& campo : LineasAsig[l].Aula) {
+    const std::string patron(Campo(campo));
+    if (!patron.empty() && CompararComodin(patron.c_str(), abrev.c_str(), 0)) return true;
+  }
+  return false;
+}
+
 int32_t AulasPosibles(const TSesion* m, int32_t s, int32_t n, int32_t* lista) {
   if (!lista) return 0;
   std::fill(lista, lista + MaxAulasPosibles, -1);
@@ -498,9 +509,11 @@ int32_t AulasPosiblesContadas(const TSesion* m, int32_t s, int32_t n, int32_t* l
       }
     }
   } else {
+    // Outside a search the line's classrooms may have changed since: only
+    // one it still names is offered first.
     for (int32_t x = 0; x <= ultima; ++x) {
       const TSesion& o = Sesiones[x];
-      if (o.Linea == m->Linea && o.Posicion >= 0 && Id(o.AulaElegida)) {
+      if (o.Linea == m->Linea && o.Posicion >= 0 && Id(o.AulaElegida) && AulaDeLinea(m->Linea, o.AulaElegida)) {
         lista[cuenta++] = o.AulaElegida;
         break;
       }

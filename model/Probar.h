@@ -36,6 +36,10 @@ extern int32_t AulaCualquiera;
 // alternatives; places nothing.
 int32_t ProbarColocacion(TSesion* m, int32_t inicio, int32_t* lista);
 
+// Whether classroom `a` is one of those line `l`'s classroom fields name
+// (patterns such as "GIM*" included).
+bool AulaDeLinea(int32_t l, int32_t a);
+
 // The classrooms a lesson with alternatives could use over [s, s + n):
 // fills MaxAulasPosibles entries (ids, -1 none) and returns how many were
 // entered before the unusable ones were struck out; 0 when the lesson has

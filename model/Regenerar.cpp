@@ -11,6 +11,7 @@
 #include <tuple>
 #include <utility>
 
+#include "model/Anillo.h"
 #include "model/CacheBusqueda.h"
 #include "model/Cadenas.h"
 #include "model/Colocar.h"
@@ -733,12 +734,13 @@ void QuitarEnMarcaProhibida(const std::vector<TSesion>& viejas,
   }
 }
 
-// New sessions placed before and unplaced now: line by line, as many half
-// hours as the line had placed before (those the caller took out counting
-// as placed) less those it has placed now, taken from its unplaced
-// sessions, those that were given an old placement first. An old line is
-// counted in the new line that continues it; a deleted line's lessons went
-// with it.
+// New lessons placed before and unplaced now, each once by its first unit
+// (its text names the whole lesson; with half hours on a lesson of an hour
+// is two units): line by line, as many half hours as the line had placed
+// before (those the caller took out counting as placed) less those it has
+// placed now, taken from its unplaced lessons, those that were given an old
+// placement first. An old line is counted in the new line that continues
+// it; a deleted line's lessons went with it.
 std::vector<int32_t> SesionesPerdidas(const std::vector<TSesion>& viejas,
                                       const std::vector<int32_t>& origenDe,
                                       const std::vector<char>& quitadaAntes) {
@@ -750,14 +752,24 @@ std::vector<int32_t> SesionesPerdidas(const std::vector<TSesion>& viejas,
   }
   for (int32_t t = 0; t <= UltimaSesion; ++t)
     if (Colocada(t)) faltan[Sesiones[t].Linea] -= std::max<int>(Sesiones[t].Duracion, 1);
+  // The half hours of the lesson whose first unit is t: its line's units in
+  // its ring (a lesson of several units is a ring of its own, or a row of a
+  // connection's block).
+  const auto medias = [](int32_t t) {
+    int64_t n = 0;
+    RecorrerAnillo(t, [&n, t](int32_t x) {
+      if (Sesiones[x].Linea == Sesiones[t].Linea) n += std::max<int>(Sesiones[x].Duracion, 1);
+    }, UltimaSesion);
+    return std::max<int64_t>(n, 1);
+  };
   std::vector<int32_t> perdidas;
   for (int vuelta = 0; vuelta < 2; ++vuelta)
     for (int32_t t = 0; t <= UltimaSesion; ++t) {
       const TSesion& m = Sesiones[t];
-      if (!EsReal(m) || m.Posicion >= 0 || (origenDe[t] >= 0) != (vuelta == 0) ||
+      if (!EsReal(m) || m.Posicion >= 0 || m.PosicionLeccion != 0 || (origenDe[t] >= 0) != (vuelta == 0) ||
           faltan[m.Linea] <= 0)
         continue;
-      faltan[m.Linea] -= std::max<int>(m.Duracion, 1);
+      faltan[m.Linea] -= medias(t);
       perdidas.push_back(t);
     }
   std::sort(perdidas.begin(), perdidas.end());
@@ -876,16 +888,14 @@ void LlevarAnillosCambiados(std::vector<TSesion>& viejas, std::vector<int32_t>& 
   }
 }
 
-// Whether classroom `a` is one of those line `l`'s patterns name.
-bool AulaDeLinea(int32_t l, int32_t a) {
-  if (l < 0 || l >= MaxLineas || a < 0 || a >= std::min<int32_t>(NumAulas, MaxAulas) || Aulas[a].Id == NINGUNO)
-    return false;
-  const std::string abrev(plat::TextoCampo(Aulas[a].Abrev));
-  for (const auto& campo : LineasAsig[l].Aula) {
-    const std::string patron(plat::TextoCampo(campo));
-    if (!patron.empty() && CompararComodin(patron.c_str(), abrev.c_str(), 0)) return true;
-  }
-  return false;
+// A placed lesson of several classrooms carried over in one its line no
+// longer names (its classrooms changed) stands in none: ElegirAulasQueFaltan
+// gives it one of its line's free at its hours, as placing would, or takes
+// it out, and the loss is listed. Left there, the classroom's timetable
+// would show a class the user took out of it, and an undo would offer it.
+void SoltarAulasAjenas() {
+  for (int32_t s = 0; s <= UltimaSesion; ++s)
+    if (EnAulaAjena(Sesiones[s])) Sesiones[s].AulaElegida = NINGUNO;
 }
 
 // The old records not carried over (unplaced ones: nothing to carry) given
@@ -1205,6 +1215,24 @@ int BuscarSesionesNuevas(const std::vector<TSesion>& viejas, int32_t o0, int n, 
   return r;
 }
 
+std::vector<int32_t> LeccionesDe(const std::vector<int32_t>& unidades) {
+  std::vector<int32_t> r;
+  for (int32_t t : unidades) {
+    if (t < 0 || t > UltimaSesion) continue;
+    // The lesson's units are its line's in its ring: one ring of its own, or
+    // a row of a connection's block.
+    int32_t primera = t;
+    if (Sesiones[t].PosicionLeccion != 0)
+      RecorrerAnillo(t, [&primera, t](int32_t x) {
+        if (Sesiones[x].Linea == Sesiones[t].Linea && Sesiones[x].PosicionLeccion == 0) primera = x;
+      }, UltimaSesion);
+    r.push_back(primera);
+  }
+  std::sort(r.begin(), r.end());
+  r.erase(std::unique(r.begin(), r.end()), r.end());
+  return r;
+}
+
 std::string TextoQuitadas(std::size_t cuantas, TMotivoQuitadas motivo) {
   switch (motivo) {
     case TMotivoQuitadas::Datos:
@@ -1414,6 +1442,7 @@ int Regenerar(const std::vector<int32_t>& quitadasAntes) {
   // The carrying over and the sweeps may leave a cell naming a removed
   // ring, or a cell shared past a classroom's capacity: the grids are
   // entered again from what stays placed.
+  SoltarAulasAjenas();
   RehacerRejillas();
   ElegirAulasQueFaltan();
   // A lesson carried over unchanged under a mark set since.
@@ -1477,4 +1506,9 @@ int Regenerar(const std::vector<int32_t>& quitadasAntes) {
   if (VersionArchivo < 'K') VersionArchivo = 'K';
   SesionEditada = -1;
   return 1;
+}
+
+bool EnAulaAjena(const TSesion& m) {
+  return EsReal(m) && m.Posicion >= 0 && m.Aula == INDETERMINADO && !Vivo(m.AulaAsignada, Aulas, MaxAulas) &&
+         Vivo(m.AulaElegida, Aulas, MaxAulas) && !AulaDeLinea(m.Linea, m.AulaElegida);
 }

@@ -32,6 +32,12 @@ extern std::vector<int32_t> SesionesQuitadasFundir;
 // loss is reported like any other.
 int Regenerar(const std::vector<int32_t>& quitadasAntes = {});
 
+// Each lesson of the units `unidades` once, by its first unit (whose text
+// names the whole lesson), ascending: with half hours on a lesson of an
+// hour is two units, and one of two hours two in any unit; the removed-
+// sessions window and the count of the notice speak of lessons.
+std::vector<int32_t> LeccionesDe(const std::vector<int32_t>& unidades);
+
 // Why lessons were taken out, for the notice that says so.
 enum class TMotivoQuitadas { Datos, Ajustes, DatosYAjustes, Fundir };
 // The notice of `cuantas` lessons taken out: why, then how many (the
@@ -65,6 +71,11 @@ bool LineaPorReponer(int32_t linea);
 // were built before them (a timetable given back whole by an undo).
 std::vector<int64_t> LineasSuprimidasActuales();
 void DevolverLineasSuprimidas(std::vector<int64_t> suprimidas);
+
+// A placed lesson that chooses its classroom standing in one its line no
+// longer names (its classrooms changed since it was placed): the rebuild
+// chooses it another of its line's, or takes it out.
+bool EnAulaAjena(const TSesion& m);
 
 // Match values of new session `t` against old record `o` (0 .. 15; 15 an
 // exact match): the standard one, the one of hand-edited rings (matrix row

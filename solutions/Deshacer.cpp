@@ -210,6 +210,9 @@ bool AsegurarAulas(int32_t s, int32_t inicio) {
         });
       }
     }
+    // Only a classroom the line still names: its classrooms may have
+    // changed since the step was recorded.
+    std::erase_if(comunes, [&](int32_t a) { return !AulaDeLinea(Sesiones[grupo.front()].Linea, a); });
     if (comunes.empty()) return false;
     const int32_t tenia = Sesiones[grupo.front()].AulaElegida;
     const int32_t aula =
@@ -463,7 +466,7 @@ void AvisarNoRepuestas(const std::vector<int32_t>& fuera) {
   if (fuera.empty()) return;
   Traducir("SSesionesNoRepuestas", "Algunas sesiones de la línea recuperada ya no caben donde estaban (sus horas están ocupadas o prohibidas, o no queda aula libre) y han quedado sin colocar.");
   Mensaje(BufferMensaje, TitulosMensaje[0], plat::MB_ICONWARNING);
-  if (SesionesQuitadasRegenerar) SesionesQuitadasRegenerar(fuera);
+  if (SesionesQuitadasRegenerar) SesionesQuitadasRegenerar(LeccionesDe(fuera));
 }
 
 // Takes back the suppression of step p: the line back into the data as

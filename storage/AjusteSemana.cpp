@@ -68,6 +68,12 @@ bool MitadDentro(const TFranjaMarco& entera, const TFranjaMarco& media) {
   const int32_t a = Inicio(entera), c = Inicio(media);
   return a >= 0 && c > a && c < Fin(entera) && Fin(media) <= Fin(entera);
 }
+// ... and ends with it: the halves the hour was cut into. One that ends
+// before the hour was left from another length of it, set while it was
+// not listed.
+bool MitadQueCierra(const TFranjaMarco& entera, const TFranjaMarco& media) {
+  return MitadDentro(entera, media) && Fin(media) == Fin(entera);
+}
 
 // Whether `fr`, at period p of framework f, holds the built-in text.
 bool DeFabrica(const TFranjaMarco& fr, int f, int p) {
@@ -93,10 +99,20 @@ void AjustarPeriodosASemana(int32_t horasPropias, bool mediasPropias) {
     // Decided before anything is filled: what the user set stays. A second
     // half never listed before is the user's only when it lies inside its
     // hour.
+    // Of a second half never listed before, that is the user's which the
+    // hour was cut into (inside it, ending with it), or which follows it
+    // before the next hour (a break inside the hour, which the whole hour
+    // left out when half hours went off).
+    const auto suya = [&](int p) {
+      const TFranjaMarco &entera = m[p - 1], &media = m[p];
+      if (MitadQueCierra(entera, media)) return true;
+      const int32_t proxima = p + 1 < 2 * horas && Inicio(m[p + 1]) >= 0 ? Inicio(m[p + 1]) : FinDia;
+      return Inicio(entera) >= 0 && Inicio(media) >= Fin(entera) && Fin(media) <= proxima;
+    };
     bool libre[PosicionesDia] = {};
     for (int p = 0; p < 2 * horas; ++p)
       libre[p] = p >= 2 * horasPropias || PeriodoDeFabrica(f, p) || Inicio(m[p]) < 0 ||
-                 (medias && !mediasPropias && p % 2 != 0 && !MitadDentro(m[p - 1], m[p]));
+                 (medias && !mediasPropias && p % 2 != 0 && !suya(p));
     const int32_t primero = f == 0 ? InicioJornada : Inicio(FranjasMarco[0][0]) + DesfaseMarco1;
     int32_t finAnterior = -1, largo = LargoHora;
     for (int k = 0; k < horas; ++k) {
@@ -191,6 +207,20 @@ void MoverHora(int f, int h, int32_t minutos) {
       Poner(fr, i + minutos, Duracion(fr));
   }
 }
+
+}  // namespace
+
+void JuntarMediasHoras() {
+  const int horas = std::clamp<int>(NumHoras, 1, MaxHoras);
+  for (int f = 0; f < NumMarcos; ++f)
+    for (int h = 0; h < horas; ++h) {
+      TFranjaMarco& entera = FranjasMarco[f][2 * h];
+      const int32_t inicio = InicioHora(f, h), fin = FinHora(f, h);
+      if (inicio >= 0 && fin > inicio && fin != Fin(entera)) Poner(entera, inicio, fin - inicio);
+    }
+}
+
+namespace {
 
 std::string Etiqueta(int p) { return std::to_string(p / 2 + 1) + (p % 2 != 0 ? "\xBD" : ""); }
 

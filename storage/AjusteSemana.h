@@ -28,7 +28,9 @@ bool PeriodoDeFabrica(int f, int p);
 // `horasPropias` hours a day (0: every period), those that still hold the
 // built-in text or no start, and, when half hours were not listed where
 // the times were set (`mediasPropias` false) and are now, every second
-// half that does not lie inside its hour. Such a period continues the day
+// half that does not lie inside its hour and end with it (one set before
+// the hour was given another length), nor follow it before the next hour
+// (the halves of an hour with a break inside it). Such a period continues the day
 // from the one before it (08:00 the first, framework 1 half an hour
 // later), each hour as long as the hour before it (60 minutes at first,
 // less when the day would pass midnight), in two halves with half hours
@@ -36,6 +38,12 @@ bool PeriodoDeFabrica(int f, int p);
 // where its second half starts, or halved when that half had no times.
 // What the user set and fits stays as it is.
 void AjustarPeriodosASemana(int32_t horasPropias, bool mediasPropias);
+
+// Half hours switched off: each hour's period spans its two halves again,
+// from the first half's start to the end of the second when that one starts
+// inside or right after the first (as switching them on cut it); an hour
+// whose second half lies elsewhere, or has no time, keeps its first half's.
+void JuntarMediasHoras();
 
 // The hour range of every layout model: one that ran to the last hour of a
 // week of `horasPropias` hours (0: every model) runs from the first to the

@@ -378,6 +378,7 @@ void TDataMod::BorrarEntidad(TTable& t, TipoEntidad tipo) {
     if (colocadaAntes[s] && Sesiones[s].Posicion < 0 && Sesiones[s].Linea >= 0 &&
         Sesiones[s].Linea < MaxLineas)
       quitadas.push_back(s);
+  quitadas = LeccionesDe(quitadas);
   std::string aviso;
   if (sinEntidadN > 0) {
     static const char* const claves[3][2] = {

@@ -9,6 +9,7 @@
 
 #include "model/Colocar.h"
 #include "model/Globales.h"
+#include "model/Memoria.h"
 #include "platform/text/Texto.h"
 
 // A session record that belongs to a line.
@@ -46,4 +47,21 @@ inline std::map<int32_t, int> PuestasPorLinea() {
         Sesiones[s].ColumnaBloque == 0)
       ++r[LineasAsig[Sesiones[s].Linea].Id];
   return r;
+}
+
+// A placed lesson of a line outside any connection, at an hour another
+// teacher teaches too: its record in `sesion`, that teacher in `otro`;
+// false when the timetable has none.
+inline bool LeccionConOtroProfesor(int32_t& sesion, int32_t& otro) {
+  for (int32_t s = 0; s <= UltimaSesion; ++s) {
+    const TSesion& x = Sesiones[s];
+    if (!Real(x) || x.Posicion < 0 || x.NCon != NINGUNO || x.Prof < 0 || x.Prof >= NumProfes) continue;
+    for (int32_t p = 0; p < NumProfes; ++p)
+      if (p != x.Prof && Profes[p].Abrev[0] && Ocupacion(&Profes[p])[x.Marco * PosicionesSemana + x.Posicion] >= 0) {
+        sesion = s;
+        otro = p;
+        return true;
+      }
+  }
+  return false;
 }

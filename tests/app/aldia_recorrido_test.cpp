@@ -105,6 +105,29 @@ std::vector<std::string> LineasDescuadradas() {
   return r;
 }
 
+// The lesson cells of the timetable grid on show.
+class Rejilla {
+ public:
+  explicit Rejilla(plat::RejillaDibujo& g) : g_(g) {}
+  QPoint En(int32_t dia, int32_t pos) const {
+    return {g_.CellRect(dia + 1, 1).Left + 5, g_.RowHeights(0) + PosPixel[0][pos] - OrigenPixel + 6};
+  }
+  bool Visible(int32_t dia, int32_t pos) const {
+    const QPoint p = En(dia, pos);
+    return p.x() + 20 < g_.viewport()->width() && p.y() + 10 < g_.viewport()->height();
+  }
+  QWidget* Viewport() const { return g_.viewport(); }
+  void Arrastrar(int32_t d0, int32_t p0, int32_t d1, int32_t p1) const {
+    QTest::mousePress(g_.viewport(), Qt::LeftButton, {}, En(d0, p0));
+    QTest::mouseMove(g_.viewport(), En(d1, p1));
+    QTest::mouseRelease(g_.viewport(), Qt::LeftButton, {}, En(d1, p1));
+    QApplication::processEvents();
+  }
+
+ private:
+  plat::RejillaDibujo& g_;
+};
+
 class AlDia : public TRecorridoEjemplo {
  protected:
   AlDia() : TRecorridoEjemplo("test_aldia_recorrido") {}
@@ -217,6 +240,59 @@ class AlDia : public TRecorridoEjemplo {
     EXPECT_TRUE(SesionesEnMarcaProhibida().empty());
   }
 
+  // The group timetable on show, on a group where a drop displaces a lesson
+  // of several classrooms (the dragged one has a classroom of its own) and
+  // `vale` holds of the move.
+  void DesplazarConAulas(const Rejilla& r, int32_t& grupo, TDesplazamiento& m,
+                         const std::function<bool(const TDesplazamiento&)>& vale = {}) {
+    QTabBar* pestanas = soluc_->PageControl->tabBar();
+    QTest::mouseClick(pestanas, Qt::LeftButton, {},
+                      pestanas->tabRect(soluc_->PageControl->indexOf(soluc_->TabGrupo)).center());
+    QApplication::processEvents();
+    ASSERT_EQ(soluc_->PageControl->currentWidget(), soluc_->TabGrupo);
+    const auto conAulas = [](int32_t x) { return Sesiones[x].Aula == INDETERMINADO && AulaSesion(&Sesiones[x]) >= 0; };
+    const auto sirve = [&] {
+      return m.otra >= 0 && conAulas(m.otra) && Sesiones[m.sesion].Aula != INDETERMINADO && (!vale || vale(m));
+    };
+    grupo = -1;
+    for (int32_t gr = 0; gr < NumGrupos && grupo < 0; ++gr) {
+      if (!Grupos[gr].Abrev[0] || !soluc_->SincronizarCon(2, std::string(plat::TextoCampo(Grupos[gr].Abrev))))
+        continue;
+      QApplication::processEvents();
+      std::set<std::string> asignaturas;
+      for (int32_t s = 0; s <= UltimaSesion; ++s)
+        if (Real(Sesiones[s]) && GrupoSesion(&Sesiones[s]) == gr && Sesiones[s].Asig >= 0 &&
+            Sesiones[s].Asig < NumNomAsig)
+          asignaturas.insert(std::string(plat::TextoCampo(NomAsig[Sesiones[s].Asig].Abrev)));
+      for (const std::string& a : asignaturas) {
+        for (bool mismoDia : {false, true}) {
+          m = BuscarDesplazamiento(gr, a, conAulas, mismoDia, [&r](int32_t d, int32_t p) { return r.Visible(d, p); });
+          if (sirve()) break;
+        }
+        if (sirve()) {
+          grupo = gr;
+          break;
+        }
+      }
+    }
+    ASSERT_GE(grupo, 0) << "no drop displacing a lesson of several classrooms";
+  }
+  // A line's fields given `campos` in its row of the lines grid, posted as
+  // the grid posts an edited row, the user back on the row.
+  void EditarLinea(long id, const std::vector<std::pair<std::string, std::string>>& campos) {
+    ClicPestana(TPestana::Asig);
+    TDBGrid* g = marco_->DBGridAsig;
+    TTable& asig = DataMod->TablaAsig;
+    for (asig.First(); !asig.Eof() && asig.FieldByName("ID").AsInteger() != id;) asig.Next();
+    ASSERT_FALSE(asig.Eof());
+    asig.Edit();
+    for (const auto& [campo, valor] : campos) asig.FieldByName(campo).SetAsString(valor);
+    asig.Post();
+    QApplication::processEvents();
+    for (int k = 0; k < g->Modelo()->rowCount(); ++k)
+      if (std::atol(g->Modelo()->Texto(k, "ID").c_str()) == id) Clic(g, k, "ASIG");
+  }
+
   std::optional<UiConDeshacer> uiDeshacer_;
   std::unique_ptr<QObject> vigia_ = std::make_unique<QObject>();
   TMarcoSoluc* soluc_ = nullptr;
@@ -227,17 +303,9 @@ class AlDia : public TRecorridoEjemplo {
 // some of those hours; Salvar straight away, the timetable never clicked.
 TEST_F(AlDia, SalvarRightAfterReplacingATeacherWritesTheTimetableOfTheNewData) {
   // A placed lesson of a line of its own, and another teacher busy then.
-  int32_t viejo = -1, nuevo = -1;
-  for (int32_t s = 0; s <= UltimaSesion && nuevo < 0; ++s) {
-    const TSesion& x = Sesiones[s];
-    if (!Real(x) || x.Posicion < 0 || x.NCon != NINGUNO || x.Prof < 0 || x.Prof >= NumProfes) continue;
-    for (int32_t p = 0; p < NumProfes && nuevo < 0; ++p)
-      if (p != x.Prof && Profes[p].Abrev[0] && Ocupacion(&Profes[p])[x.Marco * PosicionesSemana + x.Posicion] >= 0) {
-        viejo = x.Prof;
-        nuevo = p;
-      }
-  }
-  ASSERT_GE(nuevo, 0) << "the sample has a lesson another teacher shares the hour of";
+  int32_t sesion = -1, nuevo = -1;
+  ASSERT_TRUE(LeccionConOtroProfesor(sesion, nuevo)) << "the sample has a lesson another teacher shares the hour of";
+  const int32_t viejo = Sesiones[sesion].Prof;
   const std::string de(plat::TextoCampo(Profes[viejo].Abrev)), a(plat::TextoCampo(Profes[nuevo].Abrev));
   const std::map<int32_t, int> antes = PuestasPorLinea();
   LeerQuitadas(vigia_.get(), quitadas_);
@@ -500,28 +568,6 @@ TEST_F(AlDia, AnEntitysLinesKeepTheirViewWhenTheDataAreBroughtToTheTimetable) {
   }
 }
 
-// The lesson cells of the timetable grid on show.
-class Rejilla {
- public:
-  explicit Rejilla(plat::RejillaDibujo& g) : g_(g) {}
-  QPoint En(int32_t dia, int32_t pos) const {
-    return {g_.CellRect(dia + 1, 1).Left + 5, g_.RowHeights(0) + PosPixel[0][pos] - OrigenPixel + 6};
-  }
-  bool Visible(int32_t dia, int32_t pos) const {
-    const QPoint p = En(dia, pos);
-    return p.x() + 20 < g_.viewport()->width() && p.y() + 10 < g_.viewport()->height();
-  }
-  QWidget* Viewport() const { return g_.viewport(); }
-  void Arrastrar(int32_t d0, int32_t p0, int32_t d1, int32_t p1) const {
-    QTest::mousePress(g_.viewport(), Qt::LeftButton, {}, En(d0, p0));
-    QTest::mouseMove(g_.viewport(), En(d1, p1));
-    QTest::mouseRelease(g_.viewport(), Qt::LeftButton, {}, En(d1, p1));
-    QApplication::processEvents();
-  }
-
- private:
-  plat::RejillaDibujo& g_;
-};
 
 // Automatic reorganisation off, a line's hours changed, then in the group
 // timetable a drag that displaces a lesson, "Poner desplazadas (Generar)"
@@ -1054,35 +1100,10 @@ TEST_F(AlDia, AnUndoAfterADataChangeGivesTheDisplacedLessonItsClassroomBack) {
   ASSERT_NE(deshacer, nullptr);
   ASSERT_NE(rehacer, nullptr);
   ASSERT_EQ(ReorganizacionAutomatica, 1);
-  QTabBar* pestanas = soluc_->PageControl->tabBar();
-  QTest::mouseClick(pestanas, Qt::LeftButton, {},
-                    pestanas->tabRect(soluc_->PageControl->indexOf(soluc_->TabGrupo)).center());
-  QApplication::processEvents();
-  ASSERT_EQ(soluc_->PageControl->currentWidget(), soluc_->TabGrupo);
   const Rejilla r(*soluc_->DrawGridGrup);
-  const auto conAulas = [](int32_t x) { return Sesiones[x].Aula == INDETERMINADO && AulaSesion(&Sesiones[x]) >= 0; };
   int32_t grupo = -1;
   TDesplazamiento m;
-  for (int32_t gr = 0; gr < NumGrupos && grupo < 0; ++gr) {
-    if (!Grupos[gr].Abrev[0] || !soluc_->SincronizarCon(2, std::string(plat::TextoCampo(Grupos[gr].Abrev))))
-      continue;
-    QApplication::processEvents();
-    std::set<std::string> asignaturas;
-    for (int32_t s = 0; s <= UltimaSesion; ++s)
-      if (Real(Sesiones[s]) && GrupoSesion(&Sesiones[s]) == gr && Sesiones[s].Asig >= 0 && Sesiones[s].Asig < NumNomAsig)
-        asignaturas.insert(std::string(plat::TextoCampo(NomAsig[Sesiones[s].Asig].Abrev)));
-    for (const std::string& a : asignaturas) {
-      for (bool mismoDia : {false, true}) {
-        m = BuscarDesplazamiento(gr, a, conAulas, mismoDia, [&r](int32_t d, int32_t p) { return r.Visible(d, p); });
-        if (m.otra >= 0 && conAulas(m.otra) && Sesiones[m.sesion].Aula != INDETERMINADO) break;
-      }
-      if (m.otra >= 0 && conAulas(m.otra) && Sesiones[m.sesion].Aula != INDETERMINADO) {
-        grupo = gr;
-        break;
-      }
-    }
-  }
-  ASSERT_GE(grupo, 0) << "no drop displacing a lesson of several classrooms";
+  ASSERT_NO_FATAL_FAILURE(DesplazarConAulas(r, grupo, m));
   const int32_t idDesplazada = LineasAsig[Sesiones[m.otra].Linea].Id;
   const std::string aulaDesplazada(plat::TextoCampo(Aulas[AulaSesion(&Sesiones[m.otra])].Abrev));
   const auto antes = Leido();
@@ -1163,6 +1184,95 @@ TEST_F(AlDia, AnUndoAfterADataChangeGivesTheDisplacedLessonItsClassroomBack) {
   const std::multiset<std::string> mostrada = Foto();
   ASSERT_NO_FATAL_FAILURE(ReabrirYComparar(mostrada));
   EXPECT_EQ(SinAula(), std::vector<std::string>{});
+}
+
+// In a group's timetable a lesson dropped on the hour of a lesson of
+// several classrooms, Poner: that lesson goes out. Its line then keeps only
+// another of its classrooms, one free at that hour, and the timetable is
+// clicked (its other lessons leave the classroom too). Deshacer puts the lesson back at its hour in the classroom its
+// line names now, in that classroom's grid too, never in the one the user
+// took it out of; the file saved says the same. Before, it went back to
+// the classroom recorded when it was displaced.
+TEST_F(AlDia, AnUndoAfterTheClassroomsChangedPutsTheLessonInOneItsLineStillNames) {
+  QToolButton* deshacer = v_->Boton("SpeedButtonUndo");
+  ASSERT_NE(deshacer, nullptr);
+  const int32_t porDia = 2 * NumHoras;
+  // The line's classrooms but `salvo` free over [slot, slot + n).
+  const auto otrasLibres = [](int32_t linea, int32_t salvo, int32_t slot, int32_t n) {
+    std::vector<int32_t> r;
+    for (int32_t a = 0; a < NumAulas; ++a) {
+      if (a == salvo || !AulaDeLinea(linea, a)) continue;
+      bool libre = true;
+      for (int c = 0; c < CapasOcupacion(&Aulas[a]); ++c)
+        for (int32_t k = 0; k < n; ++k) libre = libre && Ocupacion(&Aulas[a])[c * PosicionesSemana + slot + k] < 0;
+      if (libre) r.push_back(a);
+    }
+    return r;
+  };
+  // Another of the line's classrooms is free at the displaced lesson's
+  // hour, and another lesson of the line stands in the same classroom (the
+  // undo would offer that one first).
+  const auto hayOtra = [&](const TDesplazamiento& x) {
+    const TSesion& o = Sesiones[x.otra];
+    const int32_t aula = AulaSesion(&o);
+    bool hermana = false;
+    for (int32_t s = 0; s <= UltimaSesion && !hermana; ++s)
+      hermana = s != x.otra && Real(Sesiones[s]) && Sesiones[s].Linea == o.Linea && Sesiones[s].Posicion >= 0 &&
+                AulaSesion(&Sesiones[s]) == aula;
+    return hermana && !otrasLibres(o.Linea, aula, o.Posicion, std::max<int32_t>(o.Duracion, 1)).empty();
+  };
+  const Rejilla r(*soluc_->DrawGridGrup);
+  int32_t grupo = -1;
+  TDesplazamiento m;
+  ASSERT_NO_FATAL_FAILURE(DesplazarConAulas(r, grupo, m, hayOtra));
+  const TSesion& o = Sesiones[m.otra];
+  const int32_t linea = o.Linea, vieja = AulaSesion(&o), slot = o.Posicion;
+  const long id = LineasAsig[linea].Id;
+  const int32_t nueva = otrasLibres(linea, vieja, slot, std::max<int32_t>(o.Duracion, 1)).front();
+  const std::string codigoNueva(plat::TextoCampo(Aulas[nueva].Abrev));
+  ASSERT_EQ(slot, m.diaOtra * porDia + m.posOtra);
+
+  CuandoHaya(vigia_.get(), [] { return FormVerCambios && FormVerCambios->isVisible(); },
+             [] { QTest::mouseClick(FormVerCambios->BPoner, Qt::LeftButton); });
+  r.Arrastrar(m.dia, m.pos, m.diaOtra, m.posOtra);
+  vigia_ = std::make_unique<QObject>();
+  ASSERT_LT(Sesiones[m.otra].Posicion, 0) << "the lesson was not displaced";
+  ASSERT_TRUE(deshacer->isEnabled());
+  LeerQuitadas(vigia_.get(), quitadas_);
+
+  // Only the other classroom for the displaced lesson's line.
+  ASSERT_NO_FATAL_FAILURE(EditarLinea(
+      id, {{"AULA0", codigoNueva}, {"AULA1", ""}, {"AULA2", ""}, {"AULA3", ""}, {"AULA4", ""}}));
+  Reactivar();
+  ClicTab(soluc_->PageControl, soluc_->TabGrupo);
+  QTest::mouseClick(r.Viewport(), Qt::LeftButton, {}, r.En(m.diaOtra, m.posOtra));
+  QApplication::processEvents();
+  ASSERT_EQ(LineasDescuadradas(), std::vector<std::string>{});
+  ASSERT_FALSE(AulaDeLinea(linea, vieja));
+  ASSERT_TRUE(deshacer->isEnabled());
+
+  QTest::mouseClick(deshacer, Qt::LeftButton);
+  QApplication::processEvents();
+  int32_t vuelta = -1;
+  for (int32_t s = 0; s <= UltimaSesion; ++s)
+    if (Real(Sesiones[s]) && LineasAsig[Sesiones[s].Linea].Id == id && Sesiones[s].Posicion == slot &&
+        Sesiones[s].PosicionLeccion == 0)
+      vuelta = s;
+  ASSERT_GE(vuelta, 0) << "the lesson is back at its hour (removed: " << quitadas_.mostradas << ")";
+  const int32_t aula = AulaSesion(&Sesiones[vuelta]);
+  ASSERT_GE(aula, 0);
+  EXPECT_EQ(std::string(plat::TextoCampo(Aulas[aula].Abrev)), codigoNueva);
+  EXPECT_TRUE(MismaConexion(Ocupacion(&Aulas[aula])[slot], vuelta));
+  for (int c = 0; c < CapasOcupacion(&Aulas[vieja]); ++c)
+    EXPECT_FALSE(MismaConexion(Ocupacion(&Aulas[vieja])[c * PosicionesSemana + slot], vuelta))
+        << "still in the classroom the user took its line out of";
+  EXPECT_EQ(SinAula(), std::vector<std::string>{});
+  std::string informe;
+  EXPECT_EQ(ComprobarSinChoques(&informe), 0) << informe;
+  EXPECT_TRUE(SesionesEnMarcaProhibida().empty());
+
+  ASSERT_NO_FATAL_FAILURE(Salvar());
+  ASSERT_NO_FATAL_FAILURE(ReabrirYComparar(Foto()));
 }
 
 }  // namespace

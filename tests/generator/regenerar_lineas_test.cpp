@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "dataentry/CuadroPGA.h"
+#include "model/Anillo.h"
 #include "model/MarcasCambiadas.h"
 #include "platform/text/Texto.h"
 #include "storage/Archivo.h"
@@ -296,7 +297,8 @@ class RegeneracionTrasEditar : public Generador {
 // After the rebuild: no clash, nothing on a mark that forbids it, every
 // lesson of a line nobody edited where it was, every lesson of an edited
 // line on one of its line's former starts or unplaced, and the list naming
-// exactly the half hours each line lost, each session once, all unplaced.
+// the lessons that make up exactly the half hours each line lost, each
+// lesson once by its first unit, all unplaced.
 void ComprobarReconstruccion(const PorLinea& antes, const Cambios& cambios,
                              const std::vector<int32_t>& listadas) {
   const PorLinea despues = PorLinea::Tomar();
@@ -310,7 +312,12 @@ void ComprobarReconstruccion(const PorLinea& antes, const Cambios& cambios,
     EXPECT_TRUE(vistas.insert(s).second) << "listed twice: " << s;
     EXPECT_TRUE(Real(Sesiones[s])) << s;
     EXPECT_LT(Sesiones[s].Posicion, 0) << "listed but placed: " << s;
-    listadasPorLinea[Sesiones[s].Linea] += Medias(Sesiones[s]);
+    // A lesson is listed once, by its first unit: it stands for all its
+    // units (its line's in its ring; an hour in half hours is two).
+    EXPECT_EQ(Sesiones[s].PosicionLeccion, 0) << "listed by a unit other than its lesson's first: " << s;
+    RecorrerAnillo(s, [&](int32_t x) {
+      if (Sesiones[x].Linea == Sesiones[s].Linea) listadasPorLinea[Sesiones[s].Linea] += Medias(Sesiones[x]);
+    }, UltimaSesion);
   }
   std::map<int32_t, int> sinColocar;
   for (int32_t s = 0; s <= UltimaSesion; ++s)

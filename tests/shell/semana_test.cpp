@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -187,6 +188,72 @@ TEST_F(Semana, PeriodsGetASchoolDayThatFitsTheWeek) {
   AjustarPeriodosASemana(8, true);
   EXPECT_STREQ(FranjasMarco[0][2].Inicio, "09:00");
   EXPECT_NE(FaltaDeSemana(0), "");
+}
+
+// Half hours switched on (the hours cut into their halves, or the school's
+// own halves kept) and off again: every hour is as long as it was, also
+// one lengthened while half hours were off, whose old halves no longer
+// end with it. Before, switching off kept the first half alone.
+TEST_F(Semana, HalfHoursOnAndOffGiveEveryHourItsLengthBack) {
+  struct Caso {
+    const char* nombre;
+    Dia dia;
+    int alargada;  // an hour lengthened by 5 minutes after the halves were set; -1 none
+  } casos[] = {
+      {"whole hours of the school's own", Dia::Enteras, -1},
+      {"whole hours with their own halves inside", Dia::EnterasConMedias, -1},
+      {"an hour lengthened after its halves were set", Dia::EnterasConMedias, 5},
+      {"the hour before the break lengthened", Dia::EnterasConMedias, 2},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    PeriodosPorDefecto();
+    NumHoras = 6;
+    MediasHoras = 0;
+    DiaPropio(6, c.dia);
+    if (c.alargada >= 0)
+      for (int f = 0; f < NumMarcos; ++f) {
+        TFranjaMarco& fr = FranjasMarco[f][2 * c.alargada];
+        PonerFranja(f, 2 * c.alargada, std::string(fr.Inicio).c_str(), "60");
+      }
+    TFranjaMarco antes[NumMarcos][6];
+    for (int f = 0; f < NumMarcos; ++f)
+      for (int h = 0; h < 6; ++h) antes[f][h] = FranjasMarco[f][2 * h];
+    MediasHoras = 1;
+    AjustarPeriodosASemana(6, false);
+    EXPECT_EQ(FaltaDeSemana(0), "");
+    MediasHoras = 0;
+    JuntarMediasHoras();
+    for (int f = 0; f < NumMarcos; ++f)
+      for (int h = 0; h < 6; ++h) {
+        EXPECT_STREQ(FranjasMarco[f][2 * h].Inicio, antes[f][h].Inicio) << f << " " << h;
+        EXPECT_STREQ(FranjasMarco[f][2 * h].Duracion, antes[f][h].Duracion) << f << " " << h;
+      }
+    EXPECT_EQ(FaltaDeSemana(0), "");
+    EXPECT_EQ(FaltaDeSemana(1), "");
+  }
+  // The other way round: a day set in half hours, switched off and on
+  // again, gives every half back, also the halves of an hour with a break
+  // between them (which the whole hour leaves out).
+  for (const bool pausa : {false, true}) {
+    SCOPED_TRACE(pausa ? "halves with a break between them" : "halves one after the other");
+    PeriodosPorDefecto();
+    NumHoras = 6;
+    MediasHoras = 1;
+    DiaPropio(6, Dia::Medias);
+    if (pausa) PonerFranja(0, 8, std::string(FranjasMarco[0][8].Inicio).c_str(), "22");
+    TFranjaMarco antes[PosicionesDia];
+    std::copy(std::begin(FranjasMarco[0]), std::end(FranjasMarco[0]), antes);
+    MediasHoras = 0;
+    JuntarMediasHoras();
+    EXPECT_STREQ(FranjasMarco[0][8].Duracion, pausa ? "22" : "55");
+    MediasHoras = 1;
+    AjustarPeriodosASemana(6, false);
+    for (int p = 0; p < 12; ++p) {
+      EXPECT_STREQ(FranjasMarco[0][p].Inicio, antes[p].Inicio) << p;
+      EXPECT_STREQ(FranjasMarco[0][p].Duracion, antes[p].Duracion) << p;
+    }
+  }
 }
 
 TEST_F(Semana, LayoutModelsRunToTheLastHourUnlessNarrowedOnPurpose) {

@@ -1,0 +1,102 @@
+// The random journey through the real main window (tests/paseo): a few of
+// its seeds on the sample school and on a generated school, and the cut
+// journeys that found the faults it was built to find, each replayed from
+// the start. Long runs are the bench's (morbelan-bench paseo).
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/TempDir.h"
+#include "tests/app/VentanaReal.h"
+#include "tests/paseo/Paseo.h"
+
+// Its own names, apart from the other walks compiled beside it.
+namespace prueba_paseo_recorrido {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The journey, what each step did, and where it failed.
+std::string Informe(const std::vector<paseo::TPaso>& r, const std::vector<std::string>& hechos,
+                    const paseo::TFallo& f) {
+  std::string t = "journey " + paseo::TextoRecorrido(r) + "\n";
+  for (std::size_t i = 0; i < hechos.size(); ++i)
+    t += "  " + std::to_string(i + 1) + " " + paseo::NombreTipo(r[i].tipo) + ": " + hechos[i] + "\n";
+  if (f.paso >= 0) t += "fails after step " + std::to_string(f.paso + 1) + " (" + f.clase + "): " + f.texto;
+  return t;
+}
+
+class Paseo : public ::testing::Test {
+ protected:
+  Paseo() { AplicacionDePrueba("test_paseo_recorrido"); }
+
+  // The journey `r` from `archivo` passes every check after every step.
+  static void Pasa(const fs::path& archivo, const std::vector<paseo::TPaso>& r) {
+    paseo::TCuentas cuentas;
+    std::vector<std::string> hechos;
+    const paseo::TFallo f = paseo::Recorrer(archivo, r, cuentas, &hechos);
+    EXPECT_LT(f.paso, 0) << Informe(r, hechos, f);
+    EXPECT_EQ(cuentas.pasos, static_cast<int>(r.size()));
+    EXPECT_GT(cuentas.aplicados, 0) << "no step found anything to do";
+  }
+  static fs::path Resuelto() {
+    return fs::path(MORBELAN_EJEMPLO).parent_path() / "instituto-ejemplo-resuelto.DAT";
+  }
+
+  TempDir dir_;
+};
+
+// The seeds run on the solved sample school.
+TEST_F(Paseo, AFewSeedsOnTheSampleSchool) {
+  for (uint64_t semilla : {1, 2}) {
+    SCOPED_TRACE("seed " + std::to_string(semilla));
+    Pasa(Resuelto(), paseo::Recorrido(semilla, 20));
+  }
+}
+
+// The seeds run on a small generated school: a week of seven hours, an
+// option block taught to a whole group at once, religion for a level.
+TEST_F(Paseo, AFewSeedsOnAGeneratedSchool) {
+  const fs::path archivo = dir_.ruta() / "siete-resuelto.DAT";
+  const std::string orden = std::string(MORBELAN_BENCH) + " ejemplo --school siete --out '" +
+                            (dir_.ruta() / "siete.DAT").string() + "' --solved '" + archivo.string() + "' >/dev/null";
+  ASSERT_EQ(std::system(orden.c_str()), 0);
+  for (uint64_t semilla : {1, 2}) {
+    SCOPED_TRACE("seed " + std::to_string(semilla));
+    Pasa(archivo, paseo::Recorrido(semilla, 20));
+  }
+}
+
+// Each fault the journey found by itself, cut to its fewest steps: the
+// journey passes now.
+TEST_F(Paseo, TheCutJourneysOfTheFaultsFoundPass) {
+  const struct {
+    const char* falta;
+    const char* recorrido;
+  } casos[] = {
+      {"half hours on and off leave every period half an hour long",
+       "Interruptor:1138712233,Interruptor:1138712233"},
+      {"each half-hour lesson listed twice among the removed sessions",
+       "Interruptor:3425116890,ProfLinea:749666448"},
+      {"a data comment typed, then a generation run, erased",
+       "Timbre:2342272467,Comentar:2631233551,Timbre:2229327914,Generar:1824270364"},
+      {"a generation undone after a line's classrooms changed puts a lesson back in one it lost",
+       "Generar:3611557632,AulaLinea:862156252,Deshacer:3864358092"},
+      {"a teacher told of in two classrooms, his hours moved by a new first hour, then another line corrected",
+       "AulaLinea:506160117,Estructura:820152422,HorasLinea:826038819"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.falta);
+    std::vector<paseo::TPaso> r;
+    ASSERT_TRUE(paseo::LeerRecorrido(c.recorrido, r));
+    Pasa(Resuelto(), r);
+  }
+}
+
+}  // namespace
+
+}  // namespace prueba_paseo_recorrido
