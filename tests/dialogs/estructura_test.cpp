@@ -32,6 +32,15 @@ using TC = TCambioEstructura;
 
 constexpr int kNinguno = -1;
 
+// The lessons left unplaced, each by its first unit: the removed-sessions
+// list names lessons (in half hours a lesson of an hour is two units).
+std::vector<int32_t> LeccionesSinColocar() {
+  std::vector<int32_t> r;
+  for (int32_t s = 0; s <= UltimaSesion; ++s)
+    if (Sesiones[s].Linea != NINGUNO && Sesiones[s].Posicion < 0 && Sesiones[s].PosicionLeccion == 0) r.push_back(s);
+  return r;
+}
+
 struct Item {
   char dia, tipo;
   int primera, ultima;  // positions; for 'B' and 'T' the stored characters
@@ -568,7 +577,7 @@ TEST_F(Estructura, TheOperationsRegenerateTheSessionsAtTheirMovedSlots) {
       EXPECT_FALSE(sinColocar.empty());
     }
     EXPECT_EQ(llamadas, sinColocar.empty() ? 0 : 1);
-    EXPECT_EQ(listadas, sinColocar);
+    EXPECT_EQ(listadas, LeccionesSinColocar());
   }
 }
 
@@ -644,10 +653,7 @@ TEST_F(Estructura, NoChangeLeavesALessonOnAMarkThatForbidsIt) {
         EXPECT_EQ(SesionesEnMarcaProhibida(), std::vector<int32_t>{});
         std::string informe;
         EXPECT_EQ(ComprobarSinChoques(&informe), 0) << informe;
-        std::vector<int32_t> sinColocar;
-        for (int32_t s = 0; s <= UltimaSesion; ++s)
-          if (Sesiones[s].Linea != NINGUNO && Sesiones[s].Posicion < 0) sinColocar.push_back(s);
-        EXPECT_EQ(listadas, sinColocar);
+        EXPECT_EQ(listadas, LeccionesSinColocar());
       }
     }
 }
