@@ -17,6 +17,7 @@
 
 #include "tests/Pdf.h"
 #include "tests/TempDir.h"
+#include "tests/bench/Orden.h"
 
 // Its own names, apart from the other tests compiled beside it.
 namespace prueba_horarios_cmd {
@@ -25,22 +26,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct Salida {
-  int estado = -1;
-  std::string out, err;
-};
+using orden::Salida;
 
 Salida Correr(const TempDir& dir, const std::string& argumentos) {
-  const fs::path o = dir / "salida", e = dir / "errores";
-  const std::string orden = std::string(MORBELAN_BENCH) + " " + argumentos + " >" + pdf::Citar(o) +
-                            " 2>" + pdf::Citar(e);
-  const int estado = std::system(orden.c_str());
-  Salida s;
-  s.estado = WIFEXITED(estado) ? WEXITSTATUS(estado) : -1;
-  std::ifstream fo(o), fe(e);
-  s.out.assign(std::istreambuf_iterator<char>(fo), {});
-  s.err.assign(std::istreambuf_iterator<char>(fe), {});
-  return s;
+  return orden::Correr(dir.ruta(), std::string(MORBELAN_BENCH) + " " + argumentos);
 }
 
 std::vector<std::string> Lineas(const std::string& t) {

@@ -19,6 +19,7 @@
 #include "tests/PantallaX11.h"
 #include "tests/Pdf.h"
 #include "tests/TempDir.h"
+#include "tests/bench/Orden.h"
 
 // Its own names, apart from the other tests compiled beside it.
 namespace prueba_teclas_cmd {
@@ -27,22 +28,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct Salida {
-  int estado = -1;
-  std::string out, err;
-};
+using orden::Salida;
 
 Salida Correr(const TempDir& dir, const std::string& entorno, const std::string& argumentos) {
-  const fs::path o = dir / "salida", e = dir / "errores";
-  const std::string orden = entorno + " " + std::string(MORBELAN_BENCH) + " teclas " + argumentos + " >" +
-                            pdf::Citar(o) + " 2>" + pdf::Citar(e);
-  const int estado = std::system(orden.c_str());
-  Salida s;
-  s.estado = WIFEXITED(estado) ? WEXITSTATUS(estado) : -1;
-  std::ifstream fo(o), fe(e);
-  s.out.assign(std::istreambuf_iterator<char>(fo), {});
-  s.err.assign(std::istreambuf_iterator<char>(fe), {});
-  return s;
+  return orden::Correr(dir.ruta(), entorno + " " + std::string(MORBELAN_BENCH) + " teclas " + argumentos);
 }
 
 long Cifra(const std::string& json, const std::string& nombre) {
