@@ -763,6 +763,24 @@ int32_t TFormHorario::TextoCeldaImpresa(int32_t sesion, int dia, int linea, int 
     }
     disponer(fila);
   }
+  // A text that reaches the next field of its line reads as one word with
+  // it ("MACSIIMAT08"): it keeps a space's width clear, smaller, while that
+  // still shows it whole.
+  for (const std::vector<int>& fila : filas) {
+    for (std::size_t a = 0; a + 1 < fila.size(); ++a) {
+      TQRLabel* l = etiquetas[fila[a]];
+      const TQRLabel* sig = etiquetas[fila[a + 1]];
+      if (l->Caption != textos[fila[a]] || sig->Caption.empty() || sig->Top != l->Top) continue;
+      const double hueco = sig->Left - l->Left - QR.TextWidth(l->Font(), l->Caption);
+      const double espacio = QR.TextWidth(l->Font(), " ");
+      if (hueco >= espacio || l->Font().Tamano <= PuntosLegibles) continue;
+      const TTextoAjustado b =
+          AjustarTexto(QR, l->Font(), l->Caption, sig->Left - l->Left - espacio, familias_[fila[a]]);
+      if (b.Texto != l->Caption) continue;
+      Guardar(l);
+      l->SetFont(b.Fuente);
+    }
+  }
   // A code cut narrower than what tells it from the school's others would
   // read as another: the lesson is not shown here but listed, when its
   // list line shows it whole (going on over lines, so each word must fit
