@@ -296,6 +296,9 @@ std::vector<TCasoDisposicion> CasosDisposicion() {
       {E::Ejemplo, "aula", "c1-legal-m4-l7"},
       {E::MediasSemana, "grupo", "c2-a3-m1-l3-b40"},
       {E::Ejemplo, "profesor", "c1-letter-m3-l5-b0"},
+      // Every font at 72 points: a text filling its field up to the next
+      // field's start read as one word with it ("2ºC" and "MUSICA").
+      {E::Siete, "profesor", "c1-a3-m2-l7-b0-f72"},
       // Layouts that held before.
       {E::Ejemplo, "grupo", "c2-a3-m3-l8"},
       {E::Medias, "grupo", "c2-a3-m2-l1"},
@@ -315,7 +318,11 @@ TEST_P(HorariosDisposicion, TextsThatDoNotFitShrinkThenAreCutMarkedAndTellCodesA
   revision::TRevision* r = Abierta::De(caso.escuela, &error);
   ASSERT_NE(r, nullptr) << error;
   r->Ajustar(d);
-  const TCifras c = r->Revisar(caso.informe, {}, {}, &error);
+  // Written and read back from the PDF: texts that touch read there as one.
+  TempDir salida;
+  revision::TRevision::TOpciones o;
+  o.pdftotext = MORBELAN_PDFTOTEXT;
+  const TCifras c = r->Revisar(caso.informe, salida.ruta(), o, &error);
   r->Ajustar(TAjuste::Defecto);
   ASSERT_EQ(error, "");
   std::printf("CIFRAS %s %s\n", DescribirDisposicion(caso).c_str(), c.Json().c_str());
@@ -493,6 +500,32 @@ TEST(HorariosCabecera, WideMarginsAndSmallSheetsKeepEveryHeaderTextWhole) {
       const std::string caso = std::string(informe) + " " + k.disposicion + " margen " + std::to_string(k.margen);
       ComprobarHechoORechazado(c, caso, true);
     }
+}
+
+// Every font at 72 points, the largest the font box offers: the header's
+// fields, day names and hour labels shrink until they read whole (they
+// printed cut: "HORARIO - PROF…", "Mierc…"), and a sheet where even the
+// legible floor leaves them no room is refused saying why.
+TEST(HorariosCabecera, At72PointsHeadingsShrinkWholeOrTheSheetIsRefused) {
+  struct Caso {
+    const char* informe;
+    const char* disposicion;
+    bool imprime;
+  } casos[] = {
+      {"profesor", "c3-a4-m2-l5-b0-f72", true},    {"grupo", "c1-a4-m4-l2-b40-f72", true},
+      {"aula", "c2-a4-m4-l6-b40-f72", true},       {"profesor", "c3-letter-m4-l8-b40-f72", true},
+      {"grupo", "c1-octavilla-m2-l4-b0-f72", true}, {"profesor", "c1-octavilla-m4-l2-b40-f72", false},
+  };
+  for (const Caso& k : casos) {
+    revision::TDisposicion d;
+    ASSERT_TRUE(revision::DisposicionDeNombre(k.disposicion, d)) << k.disposicion;
+    const TCifras c = RevisarDisposicion(TEscuela::Ejemplo, d, k.informe);
+    if (HasFailure()) return;
+    ComprobarHechoORechazado(c, std::string("ejemplo ") + k.informe + " " + k.disposicion, k.imprime);
+    if (!k.imprime) {
+      EXPECT_EQ(c.rechazados, 1) << k.disposicion;
+    }
+  }
 }
 
 // The names the bench takes for a layout, and those it refuses; the table
