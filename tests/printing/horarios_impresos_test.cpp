@@ -503,9 +503,10 @@ TEST(HorariosCabecera, WideMarginsAndSmallSheetsKeepEveryHeaderTextWhole) {
 }
 
 // Every font at 72 points, the largest the font box offers: the header's
-// fields, day names and hour labels shrink until they read whole (they
-// printed cut: "HORARIO - PROF…", "Mierc…"), and a sheet where even the
-// legible floor leaves them no room is refused saying why.
+// fields, day names and hour labels shrink until they read whole (each of
+// these layouts printed them cut, and the last lost every lesson), and a
+// sheet where even the legible floor leaves them no room is refused saying
+// why.
 TEST(HorariosCabecera, At72PointsHeadingsShrinkWholeOrTheSheetIsRefused) {
   struct Caso {
     const char* informe;
