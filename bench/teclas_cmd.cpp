@@ -3,10 +3,11 @@
 // window shows on each data tab (grids, form fields, the comments, the marks
 // grids) and in the windows the data are typed into (general parameters,
 // the structure of the week, the print layouts, the e-mail addresses), each
-// in a cell being edited and in one not. After each key the widget is left
-// as the user leaves it and the state compared with the one before: the
-// timetable's data as the file holds them, the working tables and the values
-// the window shows. A value may change only by typing, by Backspace or
+// in a cell being edited and in one not; a grid's check box, which has no
+// editor, only as it stands, with Space besides, which must tick or clear
+// it. After each key the widget is left as the user leaves it and the
+// state compared with the one before: the timetable's data as the file
+// holds them, the working tables and the values the window shows. A value may change only by typing, by Backspace or
 // Delete inside an editor, or by a command the menus name for that key,
 // which must then do what it names. One JSON line of figures; the faults on
 // stderr, exit 1 when there is one.
@@ -168,6 +169,8 @@ struct TObjetivo {
   std::string campo;
   bool editando = false;
   QPointer<QWidget> w;
+  // A grid's check-box cell: it has no editor, Space ticks or clears it.
+  bool casilla = false;
   std::string Nombre() const {
     return ruta + (campo.empty() ? "" : "[" + campo + "]") + (editando ? " editing" : " not editing");
   }
@@ -202,6 +205,21 @@ bool Interior(const QWidget* w) {
   return false;
 }
 
+bool EsCasilla(const plat::TDBGrid& g, const std::string& campo) {
+  const plat::TEditorCelda* e = g.EditorCampo(campo);
+  return e && e->tipo == plat::TEditorCelda::Tipo::Casilla;
+}
+
+// Space, the key that ticks or clears a check box, pressed on check-box
+// cells besides the others.
+const TTecla& Espacio() {
+  static const TTecla t{Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "), "Space"};
+  return t;
+}
+bool EsAlternar(const TObjetivo& o, const TTecla& t) {
+  return o.casilla && t.tecla == Qt::Key_Space && t.mods == Qt::NoModifier;
+}
+
 std::vector<TObjetivo> Objetivos(QWidget* raiz) {
   std::vector<TObjetivo> r;
   for (QWidget* w : raiz->findChildren<QWidget*>()) {
@@ -212,6 +230,12 @@ std::vector<TObjetivo> Objetivos(QWidget* raiz) {
       for (int c = 0; c < g->Modelo()->columnCount(); ++c) {
         if (g->isColumnHidden(c) || g->columnWidth(c) <= 0) continue;
         const std::string campo = g->Modelo()->Columnas()[static_cast<std::size_t>(c)].campo;
+        if (EsCasilla(*g, campo)) {
+          // Never being edited: asking for its editor only makes the view
+          // warn that editing failed.
+          r.push_back({ruta, TClase::Rejilla, c, campo, false, g, true});
+          continue;
+        }
         for (const bool e : {true, false}) r.push_back({ruta, TClase::Rejilla, c, campo, e, g});
       }
     } else if (auto* m = dynamic_cast<plat::TRejillaMarcas*>(w)) {
@@ -505,10 +529,12 @@ class TBarrido {
     std::vector<std::string> rutas;
     for (const TObjetivo& o : objetivos) rutas.push_back(o.Nombre());
     for (std::size_t i = 0; i < rutas.size(); ++i) {
+      std::vector<TTecla> teclas = teclas_;
+      if (objetivos[i].casilla) teclas.push_back(Espacio());
       bool alguno = false;
-      for (const TTecla& t : teclas_) alguno = alguno || sel_.Elige(lugar, rutas[i], t.nombre);
+      for (const TTecla& t : teclas) alguno = alguno || sel_.Elige(lugar, rutas[i], t.nombre);
       if (!alguno) continue;
-      for (const TTecla& t : teclas_) {
+      for (const TTecla& t : teclas) {
         if (!sel_.Elige(lugar, rutas[i], t.nombre)) continue;
         if (sel_.Agotado()) break;
         // The widget as this window now has it (a reopening makes new ones).
@@ -558,6 +584,7 @@ class TBarrido {
       const bool abierto = g->viewport()->isAncestorOf(QApplication::focusWidget());
       if (o.editando && !abierto) {
         if (!(g->Modelo()->flags(i) & Qt::ItemIsEditable)) return "a read-only cell has no editor";
+        if (EsCasilla(*g, o.campo)) return "a check-box cell has no editor";
         g->edit(i);
         QApplication::processEvents();
         if (!g->viewport()->isAncestorOf(QApplication::focusWidget())) return "the cell's editor did not open";
@@ -701,6 +728,20 @@ class TBarrido {
       CerrarLoAbierto(ventanas);
     });
     guardia.start();
+    // The check box Space must tick or clear: the current row's, where the
+    // grid takes typing.
+    struct {
+      int fila = -1;
+      std::string texto;
+    } casilla;
+    if (EsAlternar(o, t)) {
+      auto* g = static_cast<plat::TDBGrid*>(o.w.data());
+      const QModelIndex i = g->currentIndex();
+      if (i.isValid() && i.column() == o.columna && (g->Modelo()->flags(i) & Qt::ItemIsEditable)) {
+        casilla.fila = i.row();
+        casilla.texto = g->Modelo()->Texto(i.row(), i.column());
+      }
+    }
     QWidget* foco = QApplication::focusWidget() ? QApplication::focusWidget() : o.w.data();
     const bool enGiro = qobject_cast<QAbstractSpinBox*>(foco) ||
                         (foco->parentWidget() && qobject_cast<QAbstractSpinBox*>(foco->parentWidget()));
@@ -731,6 +772,18 @@ class TBarrido {
     const TEstado despues = Estado(raiz, propias);
     const int filasDespues = actual && actual->Active() ? actual->RecordCount() : -1;
     const std::string donde = lugar + " " + o.Nombre() + " " + t.nombre;
+    // Space on a check box of a grid that takes typing ticks or clears it.
+    if (casilla.fila >= 0) {
+      auto* g = static_cast<plat::TDBGrid*>(o.w.data());
+      const plat::TEditorCelda* e = g->EditorCampo(o.campo);
+      const std::string ahora = g->Modelo()->Texto(casilla.fila, o.columna);
+      const std::string esperado = casilla.texto == e->marcado ? e->vacio : e->marcado;
+      if (ahora != esperado) {
+        ++c_.notDone;
+        c_.Falta(donde + ": Space left the check box \"" + casilla.texto + "\" as \"" + ahora + "\"");
+        return true;
+      }
+    }
     // What the command names must have happened.
     if (comando == "MDuplicarLinea" && filasAntes > 0 && filasDespues != filasAntes + 1) {
       ++c_.notDone;

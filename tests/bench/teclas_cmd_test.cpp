@@ -154,6 +154,39 @@ TEST(BenchTeclas, ASweepStoppedByItsBudgetSaysSo) {
   EXPECT_EQ(Cifra(s.out, "unintended"), 0) << s.out << s.err;
 }
 
+// A grid's check box has no editor: the sweep never asks for one (the view
+// would only warn that editing failed and the pairs be skipped), presses
+// its keys on the box as it stands, and Space, which ticks or clears it.
+TEST(BenchTeclas, ACheckBoxCellIsToggledWithSpaceNeverEdited) {
+  const struct {
+    const char* nombre;
+    const char* argumentos;
+    long presses;    // -1: more than five
+    long tecleados;  // -1: not counted
+  } casos[] = {{"Space alone", "--key Space", 1, 1}, {"a spread of its keys", "--every 8", -1, -1}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    TempDir dir;
+    const Salida s = Correr(dir, "QT_QPA_PLATFORM=offscreen",
+                            "--in " + pdf::Citar(kResuelto) + " --place tabs --widget " +
+                                pdf::Citar("DBGridAsig[MARCA]") + " " + c.argumentos);
+    EXPECT_EQ(s.estado, 0) << s.out << s.err;
+    EXPECT_EQ(s.err.find("editing failed"), std::string::npos) << s.err;
+    EXPECT_EQ(Cifra(s.out, "widgets"), 1) << s.out;
+    EXPECT_EQ(Cifra(s.out, "skipped"), 0) << s.out;
+    if (c.presses > 0) {
+      EXPECT_EQ(Cifra(s.out, "presses"), c.presses) << s.out;
+    } else {
+      EXPECT_GT(Cifra(s.out, "presses"), 5) << s.out;
+    }
+    if (c.tecleados >= 0) {
+      EXPECT_EQ(Cifra(s.out, "changed_by_typing"), c.tecleados) << s.out;
+    }
+    EXPECT_EQ(Cifra(s.out, "unintended"), 0) << s.out << s.err;
+    EXPECT_EQ(Cifra(s.out, "commands_not_done"), 0) << s.out << s.err;
+  }
+}
+
 TEST(BenchTeclas, AFileThatIsNoTimetableIsRefused) {
   TempDir dir;
   const fs::path falso = dir / "falso.DAT";
