@@ -105,6 +105,10 @@ class TBanda : public QScrollArea {
     QScrollArea::resizeEvent(e);
     if (Alto() != height()) updateGeometry();
   }
+  // Tab into a control of the band leaves the band where it is: scrolled
+  // to follow the keyboard, it would carry the tab's headings (the name of
+  // what is shown, its counts) out of sight. The user scrolls it.
+  bool focusNextPrevChild(bool siguiente) override { return QWidget::focusNextPrevChild(siguiente); }
 
  private:
   int Alto() const {
