@@ -745,6 +745,64 @@ TEST_F(GenerarRecorrido, AfterTheWindowTheRedFieldNamesTheOutlinedLesson) {
   }
 }
 
+// A run that stood still by itself (a session it could not place, or its
+// end), its window then closed with Salir: opened again through the menu,
+// Generar starts a new run, each time, on the program's own clock.
+TEST_F(GenerarRecorrido, AWindowOpenedAgainAfterARunStoppedByItselfStartsANewRun) {
+  plat::UiDePrueba ui;
+  ui.Responder(plat::IDNO);  // no optional checks, no save first
+  // The sessions the runs try, counted; none held.
+  int intentos = 0;
+  const TPuesto<std::function<bool(int32_t)>> contar(RetenerColocacion, [&intentos](int32_t) {
+    ++intentos;
+    return false;
+  });
+  bool paradaSola = false;  // a run met standing at a session it gave up
+  for (int ventana = 0; ventana < 3; ++ventana) {
+    SCOPED_TRACE("window " + std::to_string(ventana + 1));
+    const int32_t antes = RunsTerminados;
+    const int antesIntentos = intentos;
+    bool enMarcha = false;
+    EnVentana("MPonerTodas", [&](TFormGenerar& f) {
+      ASSERT_FALSE(f.BGenerar->isHidden());
+      ASSERT_TRUE(f.BParar->isHidden());
+      const TCuandoHaya visto([&f] { return f.EnMarcha() && !f.BParar->isHidden(); }, [&] { enMarcha = true; });
+      if (ventana == 0) {
+        // The least power: the first run gives up on a session sooner.
+        ASSERT_TRUE(TabHasta(f.TrackBarPotencia));
+        QTest::keyClick(Foco(), Qt::Key_Home);
+      }
+      ASSERT_TRUE(TabHasta(f.BGenerar));
+      Intro();
+      EXPECT_TRUE(enMarcha) << "Generar started no run";
+      EXPECT_GT(intentos, antesIntentos) << "the run tried no session";
+      EXPECT_FALSE(f.EnMarcha());
+      if (RunsTerminados == antes) {
+        // Stopped by itself at a session: not by the user, Generar offered.
+        EXPECT_EQ(EstadoGenerar, GEN_PARADA);
+        EXPECT_EQ(ConfGenerar.ParadaUsuario, 0);
+        EXPECT_FALSE(f.BGenerar->isHidden());
+        paradaSola = true;
+      }
+      // The second window takes its run to the end before it is closed.
+      for (int i = 0; ventana == 1 && i < 50 && RunsTerminados == antes; ++i) {
+        ASSERT_TRUE(TabHasta(f.BGenerar));
+        Intro();
+      }
+      if (ventana == 1) {
+        EXPECT_EQ(RunsTerminados, antes + 1);
+      }
+      ASSERT_TRUE(TabHasta(f.BSalir));
+      Intro();
+    });
+    reales_ = Reales();
+    HorarioEntero(nullptr);
+  }
+  // The second window ends its run; the first, at the least power, gives up
+  // a session of the sample and stands there (its seed is the clock's).
+  RecordProperty("stopped_at_a_session", paradaSola ? "yes" : "no");
+}
+
 }  // namespace
 
 }  // namespace prueba_generar_recorrido
