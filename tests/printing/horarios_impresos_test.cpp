@@ -305,6 +305,9 @@ std::vector<TCasoDisposicion> CasosDisposicion() {
       // the check read a lesson's rows as parts of two and found lessons
       // missing that the page shows.
       {E::Grande, "profesor", "c1-a3-m4-l5-b40-f72"},
+      // The header's fields a fixed 4 pixels apart: at 72 points the PDF
+      // read a classroom's number and code as one word ("Nº 2A1A").
+      {E::Grande, "aula", "c1-a3-m2-l7-b0-f72"},
       // Layouts that held before.
       {E::Ejemplo, "grupo", "c2-a3-m3-l8"},
       {E::Medias, "grupo", "c2-a3-m2-l1"},
