@@ -91,6 +91,8 @@ int ComandoEjemplo(int argc, char** argv) {
   InicializarSolucion(1);
   // The settings a new timetable starts with; the school sets its week.
   ConfiguracionPorDefecto(CONFIG_DATOS);
+  // The week those settings were made for; the school may have another.
+  const int32_t horasConfiguracion = NumHoras;
   CodigosDeCincoLetras();
   // A first look shows a whole day of the timetable under the data.
   AltoPanelSol = AltoPanelSolGuardado = 420;
@@ -100,7 +102,7 @@ int ComandoEjemplo(int argc, char** argv) {
   }
   // Clock times for the school's week where it set none (a school day, its
   // half hours inside its hours), and layout models that show all of it.
-  AjustarConfiguracionASemana(NumHoras, true);
+  AjustarConfiguracionASemana(horasConfiguracion, true);
   bool ok = Escribir(salida);
   if (ok && !resuelto.empty()) ok = Resolver(semilla) && Escribir(resuelto);
   TerminarEvaluadores();

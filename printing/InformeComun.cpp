@@ -237,7 +237,9 @@ void PonerPartido(TQRPrintable* o, bool partido) {
 TCabeceraDispuesta DisponerCabecera(TQuickRep& qr, const std::vector<TTextoCabecera>& textos, double borde,
                                     bool rehacerFilas) {
   TCabeceraDispuesta r;
-  constexpr double hueco = 4;
+  // Fields stand a space of their font apart, never less than this: at a
+  // large font a fixed few pixels read as no gap, two fields as one word.
+  constexpr double huecoMinimo = 4;
   std::vector<const TTextoCabecera*> todos;
   for (const TTextoCabecera& t : textos)
     if (t.objeto && t.objeto->Enabled && !t.texto.empty()) todos.push_back(&t);
@@ -290,6 +292,10 @@ TCabeceraDispuesta DisponerCabecera(TQuickRep& qr, const std::vector<TTextoCabec
     for (const auto& [fondo, g] : crecidas)
       if (fondo <= arriba + 0.5) baja += g;
     std::vector<double> natural(n), suelo(n), palabra(n);
+    // The gap after each text, between the wider space of it and the next at
+    // their fonts and at the floor's: the report shrinks a text's letters
+    // with its width, and the gap with them.
+    std::vector<double> espacio(n), espacioSuelo(n), hueco(n, huecoMinimo);
     std::vector<TFuente> minima(n);
     for (std::size_t i = 0; i < n; ++i) {
       const TFuente f = fila[i]->objeto->Font();
@@ -297,6 +303,8 @@ TCabeceraDispuesta DisponerCabecera(TQuickRep& qr, const std::vector<TTextoCabec
       minima[i].Tamano = std::min(f.Tamano, PuntosLegibles);
       natural[i] = std::ceil(qr.TextWidth(f, fila[i]->texto)) + 2;
       suelo[i] = std::ceil(qr.TextWidth(minima[i], fila[i]->texto)) + 2;
+      espacio[i] = qr.TextWidth(f, " ");
+      espacioSuelo[i] = qr.TextWidth(minima[i], " ");
       palabra[i] = suelo[i];
       if (fila[i]->partible) {
         palabra[i] = 0;
@@ -304,6 +312,15 @@ TCabeceraDispuesta DisponerCabecera(TQuickRep& qr, const std::vector<TTextoCabec
           palabra[i] = std::max(palabra[i], std::ceil(qr.TextWidth(minima[i], w)) + 2);
       }
     }
+    for (std::size_t i = 0; i + 1 < n; ++i) {
+      espacio[i] = std::max(espacio[i], espacio[i + 1]);
+      espacioSuelo[i] = std::max(espacioSuelo[i], espacioSuelo[i + 1]);
+    }
+    auto huecos = [&](double t) {
+      for (std::size_t i = 0; i < n; ++i)
+        hueco[i] = std::max(huecoMinimo, std::ceil(espacioSuelo[i] + t * (espacio[i] - espacioSuelo[i])));
+    };
+    huecos(1);
     std::vector<double> izq(n), ancho = natural;
     // Packed, every text follows the one before instead of keeping the
     // model's place: the last resort before a name goes on over lines.
@@ -312,13 +329,13 @@ TCabeceraDispuesta DisponerCabecera(TQuickRep& qr, const std::vector<TTextoCabec
       double x = -1e9;
       if (juntos) {
         // As far right as the row ends at the edge, no further than the model puts it.
-        double total = hueco * static_cast<double>(n - 1);
-        for (std::size_t i = 0; i < n; ++i) total += ancho[i];
+        double total = 0;
+        for (std::size_t i = 0; i < n; ++i) total += ancho[i] + (i + 1 < n ? hueco[i] : 0);
         x = std::max(0.0, std::min(fila[0]->objeto->Left, borde - total));
       }
       for (std::size_t i = 0; i < n; ++i) {
         izq[i] = juntos ? x : std::max(fila[i]->objeto->Left, x);
-        x = izq[i] + ancho[i] + hueco;
+        x = izq[i] + ancho[i] + hueco[i];
       }
       return izq[n - 1] + ancho[n - 1];
     };
@@ -326,6 +343,7 @@ TCabeceraDispuesta DisponerCabecera(TQuickRep& qr, const std::vector<TTextoCabec
     if (colocar() > borde) {
       auto entre = [&](double t) {
         for (std::size_t i = 0; i < n; ++i) ancho[i] = suelo[i] + t * (natural[i] - suelo[i]);
+        huecos(t);
       };
       entre(0);
       if (colocar() <= borde) {
@@ -382,7 +400,7 @@ TCabeceraDispuesta DisponerCabecera(TQuickRep& qr, const std::vector<TTextoCabec
     for (std::size_t i = 0; i < n; ++i) {
       TQRPrintable* o = fila[i]->objeto;
       o->Left = izq[i];
-      o->Width = i + 1 < n ? std::max(ancho[i], izq[i + 1] - hueco - izq[i]) : std::max(0.0, borde - izq[i]);
+      o->Width = i + 1 < n ? std::max(ancho[i], izq[i + 1] - hueco[i] - izq[i]) : std::max(0.0, borde - izq[i]);
       if (i + 1 == n && izq[i] + ancho[i] > borde + 0.5 && !partida[i]) r.entera = false;
       o->Top += baja;
       if (partida[i]) {

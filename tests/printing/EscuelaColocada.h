@@ -29,10 +29,12 @@ inline std::filesystem::path EscuelaColocada(const std::filesystem::path& archiv
   ReservarMemoria();
   InicializarSolucion(1);
   ConfiguracionPorDefecto(CONFIG_DATOS);
+  // The week the settings were made for, before the school sets its own.
+  const int32_t horasConfiguracion = NumHoras;
   if (ConstruirEscuela(nombre)) {
     if (semana) {
       CodigosDeCincoLetras();
-      AjustarConfiguracionASemana(NumHoras, true);
+      AjustarConfiguracionASemana(horasConfiguracion, true);
     }
     TAnfitrionSinPantalla anfitrion;
     InstalarAnfitrion(&anfitrion);

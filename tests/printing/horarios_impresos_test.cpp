@@ -299,6 +299,15 @@ std::vector<TCasoDisposicion> CasosDisposicion() {
       // Every font at 72 points: a text filling its field up to the next
       // field's start read as one word with it ("2ºC" and "MUSICA").
       {E::Siete, "profesor", "c1-a3-m2-l7-b0-f72"},
+      // Twenty option lessons at once at 72 points: the cell shows two and
+      // "+18", the list the other eighteen. Each line grew for the font and
+      // its letters then shrank to the width, leaving its rows far apart;
+      // the check read a lesson's rows as parts of two and found lessons
+      // missing that the page shows.
+      {E::Grande, "profesor", "c1-a3-m4-l5-b40-f72"},
+      // The header's fields a fixed 4 pixels apart: at 72 points the PDF
+      // read a classroom's number and code as one word ("Nº 2A1A").
+      {E::Grande, "aula", "c1-a3-m2-l7-b0-f72"},
       // Layouts that held before.
       {E::Ejemplo, "grupo", "c2-a3-m3-l8"},
       {E::Medias, "grupo", "c2-a3-m2-l1"},

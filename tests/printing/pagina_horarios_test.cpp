@@ -202,9 +202,13 @@ TEST_P(PaginaHorarios, ThePageElementsStandWhereTheModelPutsThem) {
   // As built, the single timetable runs every text to the column's edge
   // (each timetable lays its header out again with its own names); the
   // overview lays its header out once, each text running to the next one of
-  // its row, the last to the edge.
-  EXPECT_DOUBLE_EQ(pagina->Width, Resumen() ? fecha->Left - 4 - 275 : h.Borde() - 275);
-  EXPECT_DOUBLE_EQ(h.Titulo()->Width, Resumen() ? pagina->Left - 4 - 75 : h.Borde() - 75);
+  // its row, a space of the wider font of the two short of it (4 pixels at
+  // least), the last to the edge.
+  auto hueco = [&](const TQRPrintable* a, const TQRPrintable* b) {
+    return std::max(4.0, std::ceil(std::max(h.QR().TextWidth(a->Font(), " "), h.QR().TextWidth(b->Font(), " "))));
+  };
+  EXPECT_DOUBLE_EQ(pagina->Width, Resumen() ? fecha->Left - hueco(pagina, fecha) - 275 : h.Borde() - 275);
+  EXPECT_DOUBLE_EQ(h.Titulo()->Width, Resumen() ? pagina->Left - hueco(h.Titulo(), pagina) - 75 : h.Borde() - 75);
 
   // Without their codes the page number and the date are left out; the
   // program's name stays.

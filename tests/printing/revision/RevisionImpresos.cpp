@@ -11,6 +11,7 @@
 
 #include "model/Colocar.h"
 #include "model/K.h"
+#include "printing/AjusteCelda.h"
 #include "printing/TextoCelda.h"
 #include "storage/Configuracion.h"
 #include "tests/printing/revision/PaginaLeida.h"
@@ -358,6 +359,17 @@ std::vector<TCabeceraDias> CabecerasDias(const TIndice& idx) {
   return r;
 }
 
+// How far apart the texts of one lesson may stand: the cell line as the
+// model's fields take it at their fonts. A font taller than the model's
+// line pushes the rows under it down, and a width too narrow then shrinks
+// the letters and leaves those rows where they are; the print squeezes a
+// line to fit the page, never stretches it.
+double AltoLineaImpresa(const TModeloCelda& m, bool acumular, const TMetricaFuentes& metrica) {
+  informe::TQuickRep qr;
+  qr.UsarMetrica(&metrica);
+  return std::max<double>(m.AltoLinea, AjustarLineaCelda(m, MedirTextosCelda(m, acumular, qr)).Alto);
+}
+
 }  // namespace
 
 TCifras RevisarHorarios(const TDocumento& doc, int tipo, const TModeloCelda& m,
@@ -374,6 +386,7 @@ TCifras RevisarHorarios(const TDocumento& doc, int tipo, const TModeloCelda& m,
     if (Valida(Arreglo(base), Numero(base), e)) porAbrev[Entidad(base, e)].push_back(e);
   const std::map<std::string, int> periodos = Periodos();
   const double altoCabecera = m.AltoCabecera + 12;
+  const double altoLinea = AltoLineaImpresa(m, tipo == HORARIO_PROF && m.AcumularGrupos, metrica);
   const std::map<int, std::vector<std::string>> familias = Familias();
   std::vector<std::string> nombresDias, captions;
   for (int d = 0; d < NumDias && d < MaxDias; ++d) nombresDias.push_back(NombreDia(d));
@@ -453,7 +466,7 @@ TCifras RevisarHorarios(const TDocumento& doc, int tipo, const TModeloCelda& m,
         if (const auto* r = idx.CeldaEn(x + 1.5, y + 2, x - 1.5, x + 1.5)) area = r->Caja;
         celdas.Anadir(area, i);
       }
-      celdas.Revisar(c, lecciones, estados, m.AltoLinea);
+      celdas.Revisar(c, lecciones, estados, altoLinea);
 
       // Its headings: the day names, the hour labels, the header's fields.
       for (const auto& [d, x] : cab.textos) ExaminarCabecera(*x, NombreDia(d), nombresDias, "día", cifras);
