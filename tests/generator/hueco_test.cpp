@@ -365,6 +365,34 @@ TEST_F(Generador, ALessonTaughtWithAnotherLineTakesItsRoomOnlyWhereItsOwnLineNam
   }
 }
 
+// Inside a search a ring check may hand a placed lesson another classroom
+// than the one it was entered in; taking the lesson out then clears the
+// cells of the room it was entered in, not only those of the room it names
+// now.
+TEST_F(Generador, TakingOutALessonClearsTheRoomItWasEnteredIn) {
+  Asig("VAL");
+  Grupo("G1");
+  Prof("P1");
+  for (const char* a : {"B1", "B2"}) Aula(a);
+  Linea("VAL", "G1", "P1", {"B1", "B2"}, "1", "1");
+  Organizar();
+  const int32_t val = SesionDe(0);
+  const int32_t b1 = 0, b2 = 1;
+  TBusquedaQuieta quieta;
+  Sesiones[val].AulaElegida = b1;
+  ASSERT_EQ(PonerSesion(val, Hora(1, 2)), 1);
+  ASSERT_EQ(OcupacionAula(b1)[Hora(1, 2)], val);
+  std::string informe;
+  ASSERT_EQ(ComprobarSinChoques(&informe), 0) << informe;
+  Sesiones[val].AulaElegida = b2;
+  QuitarSesion(val);
+  EXPECT_EQ(Sesiones[val].Posicion, -1);
+  for (int32_t a : {b1, b2})
+    for (int p = 0; p < PosicionesSemana; ++p)
+      for (int l = 0; l < CapasAula; ++l) EXPECT_NE(OcupacionAula(a)[l * PosicionesSemana + p], val) << a << " " << p;
+  EXPECT_EQ(ComprobarSinChoques(&informe), 0) << informe;
+}
+
 TEST_F(Generador, UndeterminedTeacherGivesOneIncidencePerLine) {
   Asig("MAT");
   Asig("REL");
