@@ -197,6 +197,14 @@ int Entradas(const int32_t* lista) {
   return n;
 }
 
+// Whether line l names classroom a: a lesson taught with another line by
+// one teacher may share that line's room only when its own line offers it.
+bool LineaNombraAula(int32_t l, int32_t a) {
+  int32_t n = 0;
+  if (const int32_t* aulas = cache::AulasLinea(l, &n)) return std::find(aulas, aulas + n, a) != aulas + n;
+  return AulaDeLinea(l, a);
+}
+
 int MiembrosAnillo(int32_t x) {
   const int32_t tabla = cache::Miembros(x);
   if (tabla >= 0) return tabla;
@@ -281,9 +289,24 @@ int32_t ElegirAula(TSesion& s, int32_t si, int32_t inicio, int L, int estricto) 
   // (every other one keeps the 30000 set above).
   int32_t conPlazas[MaxAulasPosibles];
   int nConPlazas = 0;
+  // The lessons its teacher teaches with it stand in the room it takes: only
+  // a room each of their lines names keeps him in one room.
+  const int32_t profS = ProfEf(s);
+  const auto comun = [&](int32_t a) {
+    if (profS < 0) return true;
+    bool todas = true;
+    RecorrerAnillo(si, [&](int32_t x) {
+      const TSesion& o = Sesiones[x];
+      if (x != si && EsReal(o) && o.Aula == INDETERMINADO && o.Linea != s.Linea &&
+          (o.Prof == profS || o.ProfElegido == profS) && o.ColumnaMatriz == s.ColumnaMatriz)
+        todas = LineaNombraAula(o.Linea, a);
+      return todas;
+    });
+    return todas;
+  };
   for (int i = 0; i < entradas; ++i) {
     const int32_t a = lista[i];
-    if (!Id(a, MaxAulas) || a >= NumAulas || Aulas[a].Id == NINGUNO) continue;
+    if (!Id(a, MaxAulas) || a >= NumAulas || Aulas[a].Id == NINGUNO || !comun(a)) continue;
     const int32_t* r = OcupacionAula(a);
     const int c = std::min(CapacidadAula(Aulas[a].Marcas, inicio, s.Duracion), CapasAula);
     bool fuera = c == 0;
@@ -342,7 +365,8 @@ int32_t ElegirAula(TSesion& s, int32_t si, int32_t inicio, int L, int estricto) 
     TSesion& o = Sesiones[x];
     if (!EsReal(o) || o.Aula != INDETERMINADO) return true;
     if (o.Linea == s.Linea ||
-        (t >= 0 && (o.Prof == t || o.ProfElegido == t) && o.ColumnaMatriz == s.ColumnaMatriz))
+        (t >= 0 && (o.Prof == t || o.ProfElegido == t) && o.ColumnaMatriz == s.ColumnaMatriz &&
+         LineaNombraAula(o.Linea, elegida)))
       o.AulaElegida = elegida;
     return true;
   });
@@ -1187,6 +1211,9 @@ int ComprobarAnillo(int32_t a, int32_t slot, int ponderacion, int alternancia, i
     if (m.Prof == INDETERMINADO && Id(m.ProfElegido)) return m.ProfElegido;
     return -1;
   };
+  // A member whose teacher teaches it with another member standing in a
+  // room its own line does not name: the teacher would be in two rooms.
+  bool sinAulaComun = false;
   if (ConfGenerar.Colocando == 1) {
     // Only a member whose room is undetermined takes another's room.
     const bool indeterminadas = cache::AulaIndeterminada(a) != 0;
@@ -1205,8 +1232,10 @@ int ComprobarAnillo(int32_t a, int32_t slot, int ponderacion, int alternancia, i
       RecorrerAnillo(a, [&](int32_t y) {
         TSesion& o = Sesiones[y];
         if (y != x && EsReal(o) && o.Aula == INDETERMINADO && o.ColumnaBloque == m.ColumnaBloque &&
-            (o.Prof == m.Prof || (Id(o.ProfElegido) && o.ProfElegido == m.ProfElegido)))
-          o.AulaElegida = m.Aula;
+            (o.Prof == m.Prof || (Id(o.ProfElegido) && o.ProfElegido == m.ProfElegido))) {
+          if (LineaNombraAula(o.Linea, m.Aula)) o.AulaElegida = m.Aula;
+          else if (profDe(o) == t) sinAulaComun = true;
+        }
         return true;
       });
       return true;
@@ -1227,7 +1256,7 @@ int ComprobarAnillo(int32_t a, int32_t slot, int ponderacion, int alternancia, i
   auto hueco = [&](TSesion& m, int32_t x) {
     return HuecoMiembro(comun, m, x, conflictos, preferencias);
   };
-  bool rechazado = AnilloSeguroRechazado(a, slot);
+  bool rechazado = sinAulaComun || AnilloSeguroRechazado(a, slot);
   if (!rechazado) RecorrerAnillo(a, [&](int32_t x) {
     TSesion& m = Sesiones[x];
     if (!EsReal(m)) return true;

@@ -626,6 +626,13 @@ int32_t QuitarAnilloRecogido() {
     for (int32_t id : aulas)
       if (Valido(id, MaxAulas) && hechas.Primera(Ocupacion(&Aulas[id])))
         LimpiarAula(Ocupacion(&Aulas[id]));
+    // The classroom the member was entered in, when a ring check has since
+    // handed it another one: its cells would stay behind.
+    if (k < static_cast<int32_t>(g_sitios.v.size())) {
+      const TSitio& t = g_sitios.v[static_cast<std::size_t>(k)];
+      if (t.dur > 0 && Valido(t.aula, MaxAulas) && hechas.Primera(Ocupacion(&Aulas[t.aula])))
+        LimpiarAula(Ocupacion(&Aulas[t.aula]));
+    }
   }
   SolucionModificada = 1;
   return res;

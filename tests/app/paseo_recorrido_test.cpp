@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "model/Ajustes.h"
 #include "tests/TempDir.h"
 #include "tests/app/VentanaReal.h"
 #include "tests/paseo/Paseo.h"
@@ -47,6 +48,17 @@ class Paseo : public ::testing::Test {
     return fs::path(MORBELAN_EJEMPLO).parent_path() / "instituto-ejemplo-resuelto.DAT";
   }
 
+  // The small generated school of the seeds below, solved.
+  fs::path Siete() {
+    const fs::path archivo = dir_.ruta() / "siete-resuelto.DAT";
+    if (fs::exists(archivo)) return archivo;
+    const std::string orden = std::string(MORBELAN_BENCH) + " ejemplo --school siete --out '" +
+                              (dir_.ruta() / "siete.DAT").string() + "' --solved '" + archivo.string() +
+                              "' >/dev/null";
+    EXPECT_EQ(std::system(orden.c_str()), 0);
+    return archivo;
+  }
+
   TempDir dir_;
 };
 
@@ -61,10 +73,8 @@ TEST_F(Paseo, AFewSeedsOnTheSampleSchool) {
 // The seeds run on a small generated school: a week of seven hours, an
 // option block taught to a whole group at once, religion for a level.
 TEST_F(Paseo, AFewSeedsOnAGeneratedSchool) {
-  const fs::path archivo = dir_.ruta() / "siete-resuelto.DAT";
-  const std::string orden = std::string(MORBELAN_BENCH) + " ejemplo --school siete --out '" +
-                            (dir_.ruta() / "siete.DAT").string() + "' --solved '" + archivo.string() + "' >/dev/null";
-  ASSERT_EQ(std::system(orden.c_str()), 0);
+  const fs::path archivo = Siete();
+  ASSERT_TRUE(fs::exists(archivo));
   for (uint64_t semilla : {1, 2}) {
     SCOPED_TRACE("seed " + std::to_string(semilla));
     Pasa(archivo, paseo::Recorrido(semilla, 20));
@@ -77,6 +87,7 @@ TEST_F(Paseo, TheCutJourneysOfTheFaultsFoundPass) {
   const struct {
     const char* falta;
     const char* recorrido;
+    bool siete = false;  // on the generated school of seven hours, not the sample one
   } casos[] = {
       {"half hours on and off leave every period half an hour long",
        "Interruptor:1138712233,Interruptor:1138712233"},
@@ -88,12 +99,24 @@ TEST_F(Paseo, TheCutJourneysOfTheFaultsFoundPass) {
        "Generar:3611557632,AulaLinea:862156252,Deshacer:3864358092"},
       {"a teacher told of in two classrooms, his hours moved by a new first hour, then another line corrected",
        "AulaLinea:506160117,Estructura:820152422,HorasLinea:826038819"},
+      {"a lesson taught with another line by one teacher placed in that line's room, which its own line "
+       "does not name",
+       "AulaLinea:4106605510,AulaLinea:2484654875,Generar:2121948560"},
+      {"a lesson taken out after a ring check handed it another room leaves its old room's cells",
+       "Interruptor:3205620365,AulaLinea:113423528,MirarComentarios:3917705512,Estructura:1379703639,"
+       "GrupoLinea:3298082158,Generar:3611557632",
+       true},
+      {"advanced generation unticked takes out, and lists, a lesson on an \"x\" it had placed",
+       "Interruptor:1207390729,Generar:703848200,QuitarEntidad:54460467,Interruptor:1207390729"},
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.falta);
     std::vector<paseo::TPaso> r;
     ASSERT_TRUE(paseo::LeerRecorrido(c.recorrido, r));
-    Pasa(Resuelto(), r);
+    // The generation window's switch lives on in the process: each case
+    // starts unticked, as the program does.
+    ConfGenerar.GeneracionAvanzada = 0;
+    Pasa(c.siete ? Siete() : Resuelto(), r);
   }
 }
 

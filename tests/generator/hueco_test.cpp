@@ -1,7 +1,12 @@
 #include <optional>
+#include <string>
+#include <vector>
 #include <utility>
 
 #include "model/CacheBusqueda.h"
+#include "model/Colocar.h"
+#include "model/Probar.h"
+#include "platform/text/Texto.h"
 #include "tests/generator/Fixture.h"
 
 // Its own names, apart from the other tests compiled beside it.
@@ -305,6 +310,87 @@ TEST_F(Generador, ARefusedRingDropsTheClassroomsItsMembersChose) {
       EXPECT_EQ(Sesiones[len].AulaElegida, NINGUNO);
     }
   }
+}
+
+// One teacher teaches VAL to G1 and G2 at once. G1's line stands in A1 or
+// in B1, B2; G2's line names its own rooms. G2's lesson takes G1's room
+// only where its own line names it; where no room is named by both lines
+// the teacher would be in two rooms at once, and the ring is refused.
+TEST_F(Generador, ALessonTaughtWithAnotherLineTakesItsRoomOnlyWhereItsOwnLineNamesIt) {
+  const struct {
+    const char* caso;
+    std::vector<std::string> aulasG1, aulasG2;
+    int esperado;
+    const char* aulaG2;  // the room G2's lesson ends in ("" none)
+  } casos[] = {
+      {"G2 names G1's fixed room among others", {"A1"}, {"B1", "A1"}, 0, "A1"},
+      {"G2 does not name G1's fixed room", {"A1"}, {"B1", "B2"}, ANILLO_RECHAZADO, ""},
+      {"both choose: G1's first choice not G2's", {"B1", "B2"}, {"B2", "C1"}, 0, "B2"},
+      {"both choose: G1's first choice named by G2 too", {"B1", "B2"}, {"C1", "B1"}, 0, "B1"},
+      {"both choose: no room both lines name", {"B1", "B2"}, {"C1", "A1"}, ANILLO_RECHAZADO, ""},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.caso);
+    for (bool enBusqueda : {false, true}) {
+      SCOPED_TRACE(enBusqueda ? "inside a search" : "outside a search");
+      TearDown();
+      SetUp();
+      ConfGenerar.Colocando = 1;
+      Asig("VAL");
+      Grupo("G1");
+      Grupo("G2");
+      Prof("P1");
+      for (const char* a : {"A1", "B1", "B2", "C1"}) Aula(a);
+      for (const auto* aulas : {&c.aulasG1, &c.aulasG2}) {
+        TLineaAsig& l = Linea("VAL", aulas == &c.aulasG1 ? "G1" : "G2", "P1", {}, "1", "1", 3, "1");
+        for (std::size_t k = 0; k < aulas->size(); ++k) plat::CopiarCampo(l.Aula[k], (*aulas)[k]);
+      }
+      Organizar();
+      const int32_t val1 = SesionDe(0), val2 = SesionDe(1);
+      ASSERT_EQ(Sesiones[val1].Siguiente, val2);
+      ASSERT_EQ(Sesiones[val1].ColumnaBloque, Sesiones[val2].ColumnaBloque);
+      std::optional<TBusquedaQuieta> quieta;
+      if (enBusqueda) quieta.emplace();
+      int32_t lista[TamListaConflictos];
+      EXPECT_EQ(ComprobarAnillo(val1, Hora(0, 0), 0, 0, 0, 0, lista), c.esperado);
+      const int32_t a2 = AulaSesion(&Sesiones[val2]);
+      const std::string aula =
+          a2 >= 0 && a2 < NumAulas ? std::string(plat::TextoCampo(Aulas[a2].Abrev)) : std::string();
+      EXPECT_EQ(aula, c.aulaG2);
+      // Whatever it ends in, G2's lesson stands in a room its line names.
+      if (a2 >= 0) {
+        EXPECT_TRUE(AulaDeLinea(Sesiones[val2].Linea, a2)) << aula;
+      }
+    }
+  }
+}
+
+// Inside a search a ring check may hand a placed lesson another classroom
+// than the one it was entered in; taking the lesson out then clears the
+// cells of the room it was entered in, not only those of the room it names
+// now.
+TEST_F(Generador, TakingOutALessonClearsTheRoomItWasEnteredIn) {
+  Asig("VAL");
+  Grupo("G1");
+  Prof("P1");
+  for (const char* a : {"B1", "B2"}) Aula(a);
+  Linea("VAL", "G1", "P1", {"B1", "B2"}, "1", "1");
+  Organizar();
+  const int32_t val = SesionDe(0);
+  const int32_t b1 = 0, b2 = 1;
+  TBusquedaQuieta quieta;
+  Sesiones[val].AulaElegida = b1;
+  ASSERT_EQ(PonerSesion(val, Hora(1, 2)), 1);
+  ASSERT_EQ(OcupacionAula(b1)[Hora(1, 2)], val);
+  std::string informe;
+  ASSERT_EQ(ComprobarSinChoques(&informe), 0) << informe;
+  Sesiones[val].AulaElegida = b2;
+  QuitarSesion(val);
+  EXPECT_EQ(Sesiones[val].Posicion, -1);
+  for (int32_t a : {b1, b2})
+    for (int p = 0; p < PosicionesSemana; ++p)
+      for (int l = 0; l < CapasAula; ++l) EXPECT_NE(OcupacionAula(a)[l * PosicionesSemana + p], val) << a << " " << p;
+  EXPECT_EQ(ComprobarSinChoques(&informe), 0) << informe;
 }
 
 TEST_F(Generador, UndeterminedTeacherGivesOneIncidencePerLine) {

@@ -107,6 +107,7 @@ class TPaseo {
     base_ = TomarEstado();
     marcas_ = EnMarcaProhibida();
     aulas_ = AulasAjenas();
+    ajenas_ = aulas_;
     partidas_ = LeccionesPartidas();
     for (const auto& [k, v] : ProfesoresEnDosAulas()) {
       dosSitios_.insert(k);
@@ -156,9 +157,15 @@ class TPaseo {
     ++cuentas.comprobaciones;
     if (desfasado && !HayErrores && h.clic)
       return fallo("desfasado", "el horario no sigue a los datos tras pulsar en él, y los datos no tienen errores");
-    if (!desfasado)
-      for (const auto& [k, v] : AulasAjenas())
-        if (!aulas_.count(k)) return fallo("aula", v);
+    {
+      // A generation places lessons by the data, whatever waits to reach
+      // the timetable: what it places stands in a room its line names.
+      const std::map<std::string, std::string> ajenas = AulasAjenas();
+      const bool generada = h.generacion || paso.tipo == TTipo::Generar;
+      for (const auto& [k, v] : ajenas)
+        if (!aulas_.count(k) && (!desfasado || (generada && !ajenas_.count(k)))) return fallo("aula", v);
+      ajenas_ = ajenas;
+    }
     ++cuentas.comprobaciones;
     for (const auto& [k, v] : LeccionesPartidas())
       if (!partidas_.count(k)) return fallo("aula-partida", "una lección en dos aulas: " + v);
@@ -364,6 +371,7 @@ class TPaseo {
   TEstado base_;
   std::set<std::string> marcas_, dosSitios_, profesDichos_;
   std::map<std::string, std::string> aulas_, partidas_;
+  std::map<std::string, std::string> ajenas_;  // those the step before left
   std::set<long> recientes_, pendientes_;
   std::vector<TGrabado> hechos_, deshechos_;
   std::vector<TInterruptor> interruptores_;

@@ -31,8 +31,10 @@
 #include "model/Ajustes.h"
 #include "model/Cadenas.h"
 #include "model/Colocar.h"
+#include "model/CondicionesCambiadas.h"
 #include "model/Globales.h"
 #include "model/K.h"
+#include "model/MarcasCambiadas.h"
 #include "model/Memoria.h"
 #include "model/Probar.h"
 #include "platform/qt/BuscaDB.h"
@@ -547,7 +549,27 @@ bool ConGenerador(TPrograma& p, const char* item, const std::function<void(TForm
   return ok && vista;
 }
 
+// The lines with a placed lesson on an "x" mark: a switch that makes "x"
+// forbid takes those lessons out (and lists them).
+std::set<long> LineasEnMarcaX() {
+  std::set<long> r;
+  for (int32_t s = 0; Sesiones && s <= UltimaSesion; ++s)
+    if (Real(Sesiones[s]) && Sesiones[s].Posicion >= 0 && MarcaBajo(Sesiones[s]) == 'x')
+      r.insert(LineasAsig[Sesiones[s].Linea].Id);
+  return r;
+}
+
+THecho InterruptorElegido(TPrograma& p, Azar& a);
+
 THecho Interruptor(TPrograma& p, Azar& a) {
+  const bool xProhibia = MarcaProhibeEnAjustes('x');
+  const std::set<long> enX = xProhibia ? std::set<long>{} : LineasEnMarcaX();
+  THecho r = InterruptorElegido(p, a);
+  if (!xProhibia && MarcaProhibeEnAjustes('x')) r.lineas.insert(enX.begin(), enX.end());
+  return r;
+}
+
+THecho InterruptorElegido(TPrograma& p, Azar& a) {
   const std::string nombre = kInterruptores[Entre(a, 0, static_cast<int>(std::size(kInterruptores)) - 1)];
   THecho r{TAlcance::Lineas, "", {}, true};
   if (nombre == "CBGenAvanzada") {
