@@ -658,9 +658,7 @@ void TMarcoDatos::DBGridTitleButtonClick(const std::string& campoPulsado) {
     g->SetCampoSeleccionado("EDIFICIO");
     const TTitulosLineas titulos =
         TitulosClickLineas(campo, clave ? *clave : std::string(), UsarAulasAlter != 0);
-    g->SetTituloColumna("PROF", titulos.prof);
-    g->SetTituloColumna("GRUP", titulos.grup);
-    g->SetTituloColumna("AULA0", titulos.aula0);
+    g->SetTitulosColumnas({{"PROF", titulos.prof}, {"GRUP", titulos.grup}, {"AULA0", titulos.aula0}});
     campo = titulos.campo;
     if (plat::CompararSinMayusculas(campo, "MARCA") == 0) {
       if (Mensaje(Traducir("SDesactivarTodo", "DesactivarTodo"), TitulosMensaje[1],

@@ -24,8 +24,10 @@ namespace {
 
 void Titular(TDBGrid* g, const std::vector<TTitulo>& titulos) {
   if (!g) return;
-  for (const TTitulo& t : titulos)
-    if (g->ColumnaDeCampo(t.campo) >= 0) g->SetTituloColumna(t.campo, t.titulo);
+  std::vector<std::pair<std::string, std::string>> v;
+  v.reserve(titulos.size());
+  for (const TTitulo& t : titulos) v.emplace_back(t.campo, t.titulo);
+  g->SetTitulosColumnas(v);
 }
 
 void Etiquetar(TTable& t, const std::vector<TTitulo>& titulos) {
@@ -42,6 +44,9 @@ std::vector<TDBGrid*> TMarcoDatos::RejillasLineas() const {
 void TMarcoDatos::CambiarIdioma() {
   if (!DataMod || !PageControl) return;
   TEscribiendoTablas guarda;
+  // Titles, widths and hidden columns below lay each grid out once.
+  const QList<TDBGrid*> rejillas = findChildren<TDBGrid*>();
+  const TDBGrid::TColumnasAplazadas aplazadas({rejillas.begin(), rejillas.end()});
   for (const TTituloDialogo& d : TitulosDialogos())
     if (auto* c = findChild<plat::TDBLookupCombo*>(QString::fromLatin1(d.componente)))
       c->titulo = plat::Win1252AUtf8(d.titulo);
@@ -68,9 +73,7 @@ void TMarcoDatos::CambiarIdioma() {
   if (GrillaActual && EsTablaLineas(GrillaActual->Tabla()))
     if (const std::string* orden = OrdenDePestana(PestanaActual)) {
       const TTitulosLineas t = TitulosOrdenLineas(*orden, o.aulasAlter);
-      GrillaActual->SetTituloColumna("PROF", t.prof);
-      GrillaActual->SetTituloColumna("GRUP", t.grup);
-      GrillaActual->SetTituloColumna("AULA0", t.aula0);
+      GrillaActual->SetTitulosColumnas({{"PROF", t.prof}, {"GRUP", t.grup}, {"AULA0", t.aula0}});
     }
 
   for (int i = 0; i < NumPestanas; ++i) {

@@ -486,6 +486,32 @@ void TDBGrid::SetTituloColumna(std::string_view campo, std::string_view titulo) 
   AplicarColumnas();
 }
 
+void TDBGrid::SetTitulosColumnas(const std::vector<std::pair<std::string, std::string>>& titulos) {
+  if (!modelo_) return;
+  bool alguno = false;
+  for (const auto& [campo, titulo] : titulos)
+    if (const int c = ColumnaDeCampo(campo); c >= 0) {
+      modelo_->Columna(c).titulo = titulo;
+      alguno = true;
+    }
+  if (!alguno) return;
+  emit modelo_->headerDataChanged(Qt::Horizontal, 0, modelo_->columnCount() - 1);
+  AplicarColumnas();
+}
+
+TDBGrid::TColumnasAplazadas::TColumnasAplazadas(std::vector<TDBGrid*> grids) {
+  for (TDBGrid* g : grids)
+    if (g && std::find(grids_.begin(), grids_.end(), g) == grids_.end()) {
+      ++g->aplazadas_;
+      grids_.emplace_back(g);
+    }
+}
+
+TDBGrid::TColumnasAplazadas::~TColumnasAplazadas() {
+  for (const QPointer<TDBGrid>& g : grids_)
+    if (g && --g->aplazadas_ == 0 && g->columnasPendientes_) g->AplicarColumnas();
+}
+
 void TDBGrid::SetColumnaVisible(std::string_view campo, bool visible) {
   const std::string clave = MayusculasWin1252(campo);
   auto it = std::find_if(ocultas_.begin(), ocultas_.end(),
@@ -511,6 +537,11 @@ void TDBGrid::SetAnchoColumna(std::string_view campo, int caracteres) {
 
 void TDBGrid::AplicarColumnas() {
   if (!modelo_) return;
+  if (aplazadas_ > 0) {
+    columnasPendientes_ = true;
+    return;
+  }
+  columnasPendientes_ = false;
   const QFontMetrics fm(font());
   for (int c = 0; c < modelo_->columnCount(); ++c) {
     const TColumnaDB& col = modelo_->Columnas()[static_cast<std::size_t>(c)];

@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <QPersistentModelIndex>
@@ -95,8 +96,24 @@ class TDBGrid : public QTableView {
   void SetColumnaVisible(std::string_view campo, bool visible);
   void SetColumnaSoloLectura(std::string_view campo, bool v);
   void SetAnchoColumna(std::string_view campo, int caracteres);
-  // Widths and titles are applied again from the columns.
+  // Several titles set together: the header is told and the columns laid
+  // out once (each title alone lays every column out again).
+  void SetTitulosColumnas(const std::vector<std::pair<std::string, std::string>>& titulos);
+  // Widths and titles are applied again from the columns; while a
+  // TColumnasAplazadas holds the grid, once when it lets it go.
   void AplicarColumnas();
+  // Holds back the grids' column layouts while a batch of changes (titles,
+  // widths, hidden columns) is made, and lays each one out once at its end.
+  class TColumnasAplazadas {
+   public:
+    explicit TColumnasAplazadas(std::vector<TDBGrid*> grids);
+    ~TColumnasAplazadas();
+    TColumnasAplazadas(const TColumnasAplazadas&) = delete;
+    TColumnasAplazadas& operator=(const TColumnasAplazadas&) = delete;
+
+   private:
+    std::vector<QPointer<TDBGrid>> grids_;
+  };
   // The width that shows every visible column without scrolling.
   int AnchoColumnas() const;
 
@@ -237,6 +254,9 @@ class TDBGrid : public QTableView {
   int fijas_ = 0;
   int lineasTitulo_ = 0;
   bool titulosEnteros_ = false;
+  // TColumnasAplazadas holding the grid, and a layout asked for meanwhile.
+  int aplazadas_ = 0;
+  bool columnasPendientes_ = false;
   bool sincronizando_ = false;
   // The program parks the cursor on a column (SetCampoSeleccionado).
   bool aparcando_ = false;

@@ -1,6 +1,7 @@
 #include "tests/paseo/Paseo.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
@@ -108,6 +109,7 @@ class TPaseo {
     marcas_ = EnMarcaProhibida();
     aulas_ = AulasAjenas();
     ajenas_ = aulas_;
+    desfasadoAntes_ = SesionesDesfasadas();
     partidas_ = LeccionesPartidas();
     for (const auto& [k, v] : ProfesoresEnDosAulas()) {
       dosSitios_.insert(k);
@@ -160,10 +162,16 @@ class TPaseo {
     {
       // A generation places lessons by the data, whatever waits to reach
       // the timetable: what it places stands in a room its line names.
+      // A hand change, its undo or its redo places lessons against the
+      // data as they stand: from a timetable that followed its data, what
+      // it puts in a classroom its line no longer names is its own doing,
+      // even if that leaves the timetable to be rebuilt.
       const std::map<std::string, std::string> ajenas = AulasAjenas();
       const bool generada = h.generacion || paso.tipo == TTipo::Generar;
+      const bool aMano = h.historia && h.alcance == TAlcance::Lineas && !desfasadoAntes_;
+      desfasadoAntes_ = desfasado;
       for (const auto& [k, v] : ajenas)
-        if (!aulas_.count(k) && (!desfasado || (generada && !ajenas_.count(k)))) return fallo("aula", v);
+        if (!aulas_.count(k) && (!desfasado || aMano || (generada && !ajenas_.count(k)))) return fallo("aula", v);
       ajenas_ = ajenas;
     }
     ++cuentas.comprobaciones;
@@ -373,6 +381,8 @@ class TPaseo {
   std::map<std::string, std::string> aulas_, partidas_;
   std::map<std::string, std::string> ajenas_;  // those the step before left
   std::set<long> recientes_, pendientes_;
+  // The timetable did not follow its data after the last step.
+  bool desfasadoAntes_ = false;
   std::vector<TGrabado> hechos_, deshechos_;
   std::vector<TInterruptor> interruptores_;
   TLectorQuitadas quitadas_;
@@ -403,10 +413,18 @@ std::vector<TPaso> Recorrido(uint64_t semilla, int pasos) {
         r.push_back({TTipo::Deshacer, static_cast<uint32_t>(a())});
         continue;
       }
-      // A correction, then the hand change before it taken back.
+      // A lesson moved by hand, then the classrooms of what it moved
+      // corrected (AulaLinea picks those lines first).
+      if (ultimo.tipo == TTipo::MoverMano && u(a) < 0.35) {
+        r.push_back({TTipo::AulaLinea, static_cast<uint32_t>(a())});
+        continue;
+      }
+      // A correction, then the hand change before it taken back: more
+      // often when the correction was of what the change had just moved.
       const bool correccion = ultimo.tipo == TTipo::HorasLinea || ultimo.tipo == TTipo::ProfLinea ||
                               ultimo.tipo == TTipo::AulaLinea || ultimo.tipo == TTipo::GrupoLinea;
-      if (correccion && u(a) < 0.25) {
+      const bool trasMano = r.size() >= 2 && r[r.size() - 2].tipo == TTipo::MoverMano;
+      if (correccion && u(a) < (trasMano ? 0.5 : 0.25)) {
         r.push_back({TTipo::Deshacer, static_cast<uint32_t>(a())});
         continue;
       }
@@ -453,9 +471,12 @@ bool LeerRecorrido(const std::string& texto, std::vector<TPaso>& r) {
 
 TFallo Recorrer(const std::filesystem::path& archivo, const std::vector<TPaso>& recorrido, TCuentas& cuentas,
                 std::vector<std::string>* descripciones, std::FILE* traza) {
+  QElapsedTimer reloj;
+  reloj.start();
   TPrograma p(archivo);
   if (!p.Error().empty()) return {0, "inicio", p.Error()};
   TPaseo paseo(p, traza);
+  if (traza) std::fprintf(traza, "  abierto en %lld ms\n", static_cast<long long>(reloj.restart()));
   for (std::size_t i = 0; i < recorrido.size(); ++i) {
     std::string d;
     if (traza) {
@@ -465,8 +486,9 @@ TFallo Recorrer(const std::filesystem::path& archivo, const std::vector<TPaso>& 
     const TFallo f = paseo.Paso(static_cast<int>(i), recorrido[i], cuentas, d);
     if (descripciones) descripciones->push_back(d);
     if (traza) {
-      std::fprintf(traza, "  %zu %s: %s%s\n", i + 1, NombreTipo(recorrido[i].tipo), d.c_str(),
-                   f.paso >= 0 ? (" -> FALLO " + f.clase).c_str() : "");
+      // The time of each step, checks included: where a slow journey spends it.
+      std::fprintf(traza, "  %zu %s: %s%s (%lld ms)\n", i + 1, NombreTipo(recorrido[i].tipo), d.c_str(),
+                   f.paso >= 0 ? (" -> FALLO " + f.clase).c_str() : "", static_cast<long long>(reloj.restart()));
       std::fflush(traza);
     }
     if (f.paso >= 0) return f;

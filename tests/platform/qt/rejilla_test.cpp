@@ -90,6 +90,39 @@ TEST_F(RejillaTest, WholeTitlesWidenNarrowColumnsOnly) {
   EXPECT_GE(h->sectionSize(p), fh.horizontalAdvance(QStringLiteral("Profesorado")) + margen);
 }
 
+// Titles set together each reach the header, and a batch of column changes
+// is laid out when it ends: a long title set and a column hidden inside it
+// leave the widths alone until then, and are not lost after.
+TEST_F(RejillaTest, TitlesSetTogetherAndABatchLaidOutAtItsEnd) {
+  grid->SetColumnas({{"N", 2, "N", false, ""}, {"ASIG", 4, "Asig.", false, ""}, {"PROF", 4, "Prof", false, ""}});
+  grid->SetTitulosEnteros(true);
+  QHeaderView* h = grid->horizontalHeader();
+  const QFontMetrics fh(h->font());
+  const int margen = 2 * h->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, h);
+  const int n = grid->ColumnaDeCampo("N"), a = grid->ColumnaDeCampo("ASIG"), p = grid->ColumnaDeCampo("PROF");
+  const int anchoN = h->sectionSize(n);
+
+  grid->SetTitulosColumnas({{"ASIG", "Asignatura~(abr)"}, {"NOHAY", "x"}, {"PROF", "Profesorado largo"}});
+  EXPECT_EQ(Titulo("ASIG"), QStringLiteral("Asignatura\n(abr)"));
+  EXPECT_EQ(Titulo("PROF"), QStringLiteral("Profesorado largo"));
+  EXPECT_GE(h->sectionSize(a), fh.horizontalAdvance(QStringLiteral("Asignatura")) + margen);
+  EXPECT_GE(h->sectionSize(p), fh.horizontalAdvance(QStringLiteral("Profesorado largo")) + margen);
+
+  {
+    const TDBGrid::TColumnasAplazadas lote({grid.get(), grid.get()});
+    grid->SetTitulosColumnas({{"N", "Numero de la linea"}});
+    grid->SetColumnaVisible("PROF", false);
+    EXPECT_EQ(Titulo("N"), QStringLiteral("Numero de la linea"));
+    EXPECT_EQ(h->sectionSize(n), anchoN);
+    EXPECT_FALSE(grid->isColumnHidden(p));
+  }
+  EXPECT_GE(h->sectionSize(n), fh.horizontalAdvance(QStringLiteral("Numero de la linea")) + margen);
+  EXPECT_TRUE(grid->isColumnHidden(p));
+  // Outside a batch a change is laid out at once again.
+  grid->SetColumnaVisible("PROF", true);
+  EXPECT_FALSE(grid->isColumnHidden(p));
+}
+
 TEST_F(RejillaTest, OwnColumnsHiddenAndReadOnlyColumnsAndGroupHeadings) {
   grid->SetColumnas({{"N", 4, "N", true, ""},
                      {"ASIG", 12, "Asig.", false, ""},
