@@ -408,8 +408,15 @@ void TMarcoDatos::CrearComponentes() {
   {
     Panel4 = PanelColor(Tabs[4], "Panel4", 98, ColorPestana(4));
     auto* h = new QHBoxLayout(Panel4);
+    h->setContentsMargins(4, 2, 4, 2);
+    // The headings with the navigator below them, so the buttons and the
+    // department's teachers share the rest of the width.
+    auto* izquierda = new QVBoxLayout;
+    izquierda->setSpacing(2);
+    h->addLayout(izquierda);
     auto* f = new QFormLayout;
-    h->addLayout(f);
+    f->setVerticalSpacing(2);
+    izquierda->addLayout(f);
     f->addRow(Nombrado(new QLabel(Q("Departamento:"), Panel4), "LDepartDepart"),
               Nombrado(new QLabel(Panel4), "LDepartDepart2"));
     f->addRow(Nombrado(new QLabel(Q("Nº de profesores:"), Panel4), "LNumProfDepart"),
@@ -425,7 +432,8 @@ void TMarcoDatos::CrearComponentes() {
                               "Marcar conexión actual", "Ir a conexión marcada",
                               "Buscar conexión"});
     wwDBNavigator4->SetTabla(&DataMod->TablaDepart);
-    h->addWidget(wwDBNavigator4);
+    izquierda->addWidget(wwDBNavigator4, 0, Qt::AlignLeft);
+    izquierda->addStretch(1);
     // Two columns of buttons: in one row they would widen the window past
     // the screen.
     auto* botones = new QGridLayout;
@@ -442,10 +450,11 @@ void TMarcoDatos::CrearComponentes() {
       ++b;
     }
     DBGridProfesDepart = Rejilla(Panel4, "DBGridProfesDepart", DataMod->TablaProfList,
-                                 {Col("NOMBRE", 40, "Profesor")}, 1, false);
+                                 {Col("NOMBRE", 20, "Profesor")}, 1, false);
     DBGridProfesDepart->SetSoloLectura(true);
     DBGridProfesDepart->SetColores(Gris, 0xF8FFDB);  // RGB(219,255,248)
-    h->addWidget(DBGridProfesDepart);
+    // The teachers take what the headings and buttons leave.
+    h->addWidget(DBGridProfesDepart, 1);
     std::vector<TColumnaDB> cols = {Col("N", 3, W("Nº")),          Col("MARCA", 2, "Ac~tiva"),
                                     Col("ASIG", 12, "Asig."),      Col("NIVEL", 5, "Nivel"),
                                     Col("CURSO", 3, "Cur"),        Col("NHORAS", 2, "Num~Horas"),

@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QHeaderView>
+#include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -179,6 +180,53 @@ TEST_P(Cabeceras, StayInPlaceAsTheKeyboardReachesTheGrid) {
   EXPECT_EQ(maximo, 0) << "the band scrolled down by " << maximo << " pixels on the way";
 }
 
+// At 1280x800, the frame as it opens, each band's controls fit its width:
+// nothing to scroll sideways to, every button and heading whole, and a grid
+// inside the band wide enough to read its column titles.
+class Bandas : public Cabeceras {};
+
+TEST_P(Bandas, ContentsFitTheBandAtTheScreenSize) {
+  const CasoCabecera& c = GetParam();
+  ASSERT_NO_FATAL_FAILURE(ClicPestana(c.pestana));
+  Asentar();
+  QWidget* tab = marco_->PageControl->widget(static_cast<int>(c.pestana));
+  auto* banda = tab->findChild<QScrollArea*>(QString::fromLatin1(c.banda));
+  ASSERT_NE(banda, nullptr);
+  EXPECT_EQ(banda->horizontalScrollBar()->maximum(), 0)
+      << "band " << banda->width() << " px wide, its controls need " << banda->widget()->minimumSizeHint().width();
+  const QRect vista = banda->viewport()->rect();
+  auto dentro = [&](const QWidget* w) {
+    return vista.contains(QRect(w->mapTo(banda->viewport(), QPoint(0, 0)), w->size()));
+  };
+  for (const QPushButton* b : banda->widget()->findChildren<QPushButton*>()) {
+    if (!b->isVisible()) continue;
+    const std::string t = b->text().toStdString();
+    EXPECT_GE(b->width(), b->sizeHint().width()) << "button \"" << t << "\" cut";
+    EXPECT_TRUE(dentro(b)) << "button \"" << t << "\" beyond the band's edge";
+  }
+  for (const QLabel* l : banda->widget()->findChildren<QLabel*>()) {
+    if (!l->isVisible() || !l->text().endsWith(QLatin1Char(':'))) continue;
+    const std::string t = l->text().toStdString();
+    EXPECT_GE(l->width(), l->fontMetrics().horizontalAdvance(l->text())) << "heading \"" << t << "\" cut";
+    EXPECT_TRUE(dentro(l)) << "heading \"" << t << "\" beyond the band's edge";
+  }
+  for (const TDBGrid* g : banda->widget()->findChildren<TDBGrid*>()) {
+    if (!g->isVisible()) continue;
+    // Each column whole in sight, its title with it, the grid scrolled to
+    // its start.
+    const QHeaderView* h = g->horizontalHeader();
+    for (int i = 0; i < h->count(); ++i) {
+      if (h->isSectionHidden(i)) continue;
+      const int x = h->sectionViewportPosition(i);
+      EXPECT_GE(h->sectionSize(i), h->sectionSizeHint(i)) << g->objectName().toStdString() << " column " << i;
+      EXPECT_TRUE(x >= 0 && x + h->sectionSize(i) <= g->viewport()->width())
+          << g->objectName().toStdString() << " column " << i << " at " << x << ", " << h->sectionSize(i)
+          << " px wide, in a view " << g->viewport()->width() << " px wide";
+    }
+    EXPECT_TRUE(dentro(g)) << g->objectName().toStdString() << " beyond the band's edge";
+  }
+}
+
 const CasoCabecera casosCabecera[] = {
     {"Profesores", TPestana::Profes, "Panel1Banda", "DBGridAsigProf"},
     {"Grupos", TPestana::Grupos, "Panel2Banda", "DBGridAsigGrup"},
@@ -189,6 +237,15 @@ const CasoCabecera casosCabecera[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Pestanas, Cabeceras, ::testing::ValuesIn(casosCabecera),
+                         [](const ::testing::TestParamInfo<CasoCabecera>& i) { return std::string(i.param.nombre); });
+
+// Every band, the preference summary's too (its table lies outside it).
+const CasoCabecera casosBanda[] = {
+    casosCabecera[0], casosCabecera[1], casosCabecera[2], casosCabecera[3], casosCabecera[4],
+    casosCabecera[5], {"ResumenPref", TPestana::ResPref, "Panel8Banda", ""},
+};
+
+INSTANTIATE_TEST_SUITE_P(Pestanas, Bandas, ::testing::ValuesIn(casosBanda),
                          [](const ::testing::TestParamInfo<CasoCabecera>& i) { return std::string(i.param.nombre); });
 
 }  // namespace
