@@ -982,9 +982,12 @@ std::string ImagenArchivoDatos(bool conSesiones) {
       const TCeldaConexion* celdas = m + static_cast<std::size_t>(r) * cx.Columnas;
       if (!conSesiones) {
         // Where each cell's session stands, and which it is, follow from
-        // the sessions (the timetable windows write them as they show it).
+        // the sessions (the timetable windows write them as they show it);
+        // so does a lesson's width when the timetable split it, while the
+        // lines' own layout is kept in their text: a rebuild from the lines
+        // and the next replay of the sessions only flip them.
         fila.assign(celdas, celdas + guardadas[n] + 1);
-        for (TCeldaConexion& c : fila) c.Fijada = c.Reservado = -1;
+        for (TCeldaConexion& c : fila) c.Fijada = c.Reservado = c.PosLeccion = c.AnchoLeccion = -1;
         celdas = fila.data();
       }
       bloque(celdas, (guardadas[n] + 1) * sizeof(TCeldaConexion));

@@ -49,11 +49,13 @@ class Paseo : public ::testing::Test {
   }
 
   // The small generated school of the seeds below, solved.
-  fs::path Siete() {
-    const fs::path archivo = dir_.ruta() / "siete-resuelto.DAT";
+  fs::path Siete() { return Generada("siete"); }
+  // A school of the bench's generator, solved.
+  fs::path Generada(const std::string& escuela) {
+    const fs::path archivo = dir_.ruta() / (escuela + "-resuelto.DAT");
     if (fs::exists(archivo)) return archivo;
-    const std::string orden = std::string(MORBELAN_BENCH) + " ejemplo --school siete --out '" +
-                              (dir_.ruta() / "siete.DAT").string() + "' --solved '" + archivo.string() +
+    const std::string orden = std::string(MORBELAN_BENCH) + " ejemplo --school " + escuela + " --out '" +
+                              (dir_.ruta() / (escuela + ".DAT")).string() + "' --solved '" + archivo.string() +
                               "' >/dev/null";
     EXPECT_EQ(std::system(orden.c_str()), 0);
     return archivo;
@@ -88,6 +90,7 @@ TEST_F(Paseo, TheCutJourneysOfTheFaultsFoundPass) {
     const char* falta;
     const char* recorrido;
     bool siete = false;  // on the generated school of seven hours, not the sample one
+    const char* escuela = nullptr;  // or on this generated school
   } casos[] = {
       {"half hours on and off leave every period half an hour long",
        "Interruptor:1138712233,Interruptor:1138712233"},
@@ -108,6 +111,9 @@ TEST_F(Paseo, TheCutJourneysOfTheFaultsFoundPass) {
        true},
       {"advanced generation unticked takes out, and lists, a lesson on an \"x\" it had placed",
        "Interruptor:1207390729,Generar:703848200,QuitarEntidad:54460467,Interruptor:1207390729"},
+      {"a two-hour lesson of a connection split by a new hour, the data checked, then a hand move reads as a "
+       "change of the connection's data",
+       "Estructura:1379259121,MirarComentarios:29766230,MoverMano:3795478928", false, "parecidos-1"},
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.falta);
@@ -116,7 +122,7 @@ TEST_F(Paseo, TheCutJourneysOfTheFaultsFoundPass) {
     // The generation window's switch lives on in the process: each case
     // starts unticked, as the program does.
     ConfGenerar.GeneracionAvanzada = 0;
-    Pasa(c.siete ? Siete() : Resuelto(), r);
+    Pasa(c.escuela ? Generada(c.escuela) : c.siete ? Siete() : Resuelto(), r);
   }
 }
 

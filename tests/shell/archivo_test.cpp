@@ -477,6 +477,56 @@ TEST_F(Archivo, ConnectionMatrixIsStoredTrimmedAndExpandedAgain) {
             0);
 }
 
+// A lesson split in the timetable has its matrix cells follow it, and a
+// rebuild from the lines lays them out whole again: the image without the
+// sessions, which tells whether the data changed, reads both the same, while
+// a cell given to another line still reads as a change.
+TEST_F(Archivo, CellsFollowingTheirSessionsLeaveTheDataImageAlone) {
+  NumDias = 5;
+  NumHoras = 6;
+  escuela::Asig("REL");
+  escuela::Asig("ETI");
+  Grupo("1A");
+  Grupo("1B");
+  Prof("P1");
+  Prof("P2");
+  Linea("REL", "1A", "P1", {}, "3", "21", 7, "21");
+  Linea("ETI", "1B", "P2", {}, "3", "21", 7, "21");
+  ASSERT_EQ(Resolver(), 1);
+  ASSERT_GT(Conexiones[7].Filas, 0);
+  TCeldaConexion* m = MatrizDe(Conexiones[7]);
+  ASSERT_NE(m, nullptr);
+  ASSERT_EQ(m[0].AnchoLeccion, 2);
+  ASSERT_EQ(m[1].PosLeccion, 1);
+  const std::vector<TCeldaConexion> celdas(m, m + 2);
+  const std::string datos = ImagenArchivoDatos(false);
+  const std::string completa = ImagenArchivoDatos();
+  const struct {
+    const char* que;
+    void (*cambio)(TCeldaConexion*);
+    bool esDato;
+  } casos[] = {
+      {"the lesson split: each cell a lesson of its own",
+       [](TCeldaConexion* c) {
+         for (int k = 0; k < 2; ++k) c[k].PosLeccion = 0, c[k].AnchoLeccion = 1;
+       },
+       false},
+      {"where the session stands, and which it is", [](TCeldaConexion* c) { c[0].Fijada = 12, c[0].Reservado = 3; },
+       false},
+      {"the first cell given to no line", [](TCeldaConexion* c) { c[0].Linea = NINGUNO; }, true},
+      {"the lesson's length", [](TCeldaConexion* c) { c[1].Duracion = 1; }, true},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.que);
+    c.cambio(m);
+    EXPECT_EQ(ImagenArchivoDatos(false) != datos, c.esDato);
+    // What the file keeps is every cell as it stands.
+    EXPECT_NE(ImagenArchivoDatos(), completa);
+    std::copy(celdas.begin(), celdas.end(), m);
+    EXPECT_EQ(ImagenArchivoDatos(), completa);
+  }
+}
+
 // ---------------------------------------------------------------- header words, versions and edge cases
 
 TEST_F(Archivo, HeaderWordsAndVersions) {
