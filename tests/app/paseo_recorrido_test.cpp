@@ -49,11 +49,14 @@ class Paseo : public ::testing::Test {
   }
 
   // The small generated school of the seeds below, solved.
-  fs::path Siete() {
-    const fs::path archivo = dir_.ruta() / "siete-resuelto.DAT";
+  fs::path Siete() { return Generada("siete"); }
+
+  // A school `ejemplo` generates, solved once per test.
+  fs::path Generada(const std::string& escuela) {
+    const fs::path archivo = dir_.ruta() / (escuela + "-resuelto.DAT");
     if (fs::exists(archivo)) return archivo;
-    const std::string orden = std::string(MORBELAN_BENCH) + " ejemplo --school siete --out '" +
-                              (dir_.ruta() / "siete.DAT").string() + "' --solved '" + archivo.string() +
+    const std::string orden = std::string(MORBELAN_BENCH) + " ejemplo --school " + escuela + " --out '" +
+                              (dir_.ruta() / (escuela + ".DAT")).string() + "' --solved '" + archivo.string() +
                               "' >/dev/null";
     EXPECT_EQ(std::system(orden.c_str()), 0);
     return archivo;
@@ -87,7 +90,7 @@ TEST_F(Paseo, TheCutJourneysOfTheFaultsFoundPass) {
   const struct {
     const char* falta;
     const char* recorrido;
-    bool siete = false;  // on the generated school of seven hours, not the sample one
+    const char* escuela = nullptr;  // a generated school, solved, not the sample one
   } casos[] = {
       {"half hours on and off leave every period half an hour long",
        "Interruptor:1138712233,Interruptor:1138712233"},
@@ -105,9 +108,13 @@ TEST_F(Paseo, TheCutJourneysOfTheFaultsFoundPass) {
       {"a lesson taken out after a ring check handed it another room leaves its old room's cells",
        "Interruptor:3205620365,AulaLinea:113423528,MirarComentarios:3917705512,Estructura:1379703639,"
        "GrupoLinea:3298082158,Generar:3611557632",
-       true},
+       "siete"},
       {"advanced generation unticked takes out, and lists, a lesson on an \"x\" it had placed",
        "Interruptor:1207390729,Generar:703848200,QuitarEntidad:54460467,Interruptor:1207390729"},
+      {"a line fixed in a room unlike its partners', its lessons then placed with one teacher in two rooms",
+       "DuplicarLinea:641537669,Generar:2043488745,AulaLinea:2633178354,Generar:2981371489", "siete"},
+      {"the same on a school of look-alike lines",
+       "Generar:3314185544,AulaLinea:2412556207,Generar:3886156013", "parecidos-1"},
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.falta);
@@ -116,7 +123,7 @@ TEST_F(Paseo, TheCutJourneysOfTheFaultsFoundPass) {
     // The generation window's switch lives on in the process: each case
     // starts unticked, as the program does.
     ConfGenerar.GeneracionAvanzada = 0;
-    Pasa(c.siete ? Siete() : Resuelto(), r);
+    Pasa(c.escuela ? Generada(c.escuela) : Resuelto(), r);
   }
 }
 
