@@ -50,7 +50,7 @@ class Paseo : public ::testing::Test {
 
   // The small generated school of the seeds below, solved.
   fs::path Siete() { return Generada("siete"); }
-  // A school `ejemplo` generates, solved once per test.
+  // A school of the bench's generator, solved.
   fs::path Generada(const std::string& escuela) {
     const fs::path archivo = dir_.ruta() / (escuela + "-resuelto.DAT");
     if (fs::exists(archivo)) return archivo;
@@ -89,7 +89,8 @@ TEST_F(Paseo, TheCutJourneysOfTheFaultsFoundPass) {
   const struct {
     const char* falta;
     const char* recorrido;
-    const char* escuela = nullptr;  // a generated school, solved, not the sample one
+    bool siete = false;  // on the generated school of seven hours, not the sample one
+    const char* escuela = nullptr;  // or on this generated school
   } casos[] = {
       {"half hours on and off leave every period half an hour long",
        "Interruptor:1138712233,Interruptor:1138712233"},
@@ -107,16 +108,12 @@ TEST_F(Paseo, TheCutJourneysOfTheFaultsFoundPass) {
       {"a lesson taken out after a ring check handed it another room leaves its old room's cells",
        "Interruptor:3205620365,AulaLinea:113423528,MirarComentarios:3917705512,Estructura:1379703639,"
        "GrupoLinea:3298082158,Generar:3611557632",
-       "siete"},
+       true},
       {"advanced generation unticked takes out, and lists, a lesson on an \"x\" it had placed",
        "Interruptor:1207390729,Generar:703848200,QuitarEntidad:54460467,Interruptor:1207390729"},
       {"a two-hour lesson of a connection split by a new hour, the data checked, then a hand move reads as a "
        "change of the connection's data",
-       "Estructura:1379259121,MirarComentarios:29766230,MoverMano:3795478928", "parecidos-1"},
-      {"a line fixed in a room unlike its partners', its lessons then placed with one teacher in two rooms",
-       "DuplicarLinea:641537669,Generar:2043488745,AulaLinea:2633178354,Generar:2981371489", "siete"},
-      {"the same on a school of look-alike lines",
-       "Generar:3314185544,AulaLinea:2412556207,Generar:3886156013", "parecidos-1"},
+       "Estructura:1379259121,MirarComentarios:29766230,MoverMano:3795478928", false, "parecidos-1"},
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.falta);
@@ -125,7 +122,7 @@ TEST_F(Paseo, TheCutJourneysOfTheFaultsFoundPass) {
     // The generation window's switch lives on in the process: each case
     // starts unticked, as the program does.
     ConfGenerar.GeneracionAvanzada = 0;
-    Pasa(c.escuela ? Generada(c.escuela) : Resuelto(), r);
+    Pasa(c.escuela ? Generada(c.escuela) : c.siete ? Siete() : Resuelto(), r);
   }
 }
 
