@@ -442,7 +442,9 @@ TEST_F(Archivo, FilesOfTheTestWriterLoad) {
   EXPECT_TRUE(segundaCapa);
 }
 
-TEST_F(Archivo, ConnectionMatrixIsStoredTrimmedAndExpandedAgain) {
+// Religion for 1A and ethics for 1B taught at once in connection 7, a week
+// of five days of six hours; `lecciones` their lessons' lengths.
+bool ReligionYEtica(const char* horas, const char* lecciones) {
   NumDias = 5;
   NumHoras = 6;
   escuela::Asig("REL");
@@ -451,9 +453,13 @@ TEST_F(Archivo, ConnectionMatrixIsStoredTrimmedAndExpandedAgain) {
   Grupo("1B");
   Prof("P1");
   Prof("P2");
-  Linea("REL", "1A", "P1", {}, "5", "11111", 7, "11111");
-  Linea("ETI", "1B", "P2", {}, "5", "11111", 7, "11111");
-  ASSERT_EQ(Resolver(), 1);
+  Linea("REL", "1A", "P1", {}, horas, lecciones, 7, lecciones);
+  Linea("ETI", "1B", "P2", {}, horas, lecciones, 7, lecciones);
+  return Resolver() == 1;
+}
+
+TEST_F(Archivo, ConnectionMatrixIsStoredTrimmedAndExpandedAgain) {
+  ASSERT_TRUE(ReligionYEtica("5", "11111"));
   ASSERT_EQ(Conexiones[7].Columnas, 30);
   const int32_t filas = Conexiones[7].Filas;
   ASSERT_GT(filas, 0);
@@ -482,17 +488,7 @@ TEST_F(Archivo, ConnectionMatrixIsStoredTrimmedAndExpandedAgain) {
 // sessions, which tells whether the data changed, reads both the same, while
 // a cell given to another line still reads as a change.
 TEST_F(Archivo, CellsFollowingTheirSessionsLeaveTheDataImageAlone) {
-  NumDias = 5;
-  NumHoras = 6;
-  escuela::Asig("REL");
-  escuela::Asig("ETI");
-  Grupo("1A");
-  Grupo("1B");
-  Prof("P1");
-  Prof("P2");
-  Linea("REL", "1A", "P1", {}, "3", "21", 7, "21");
-  Linea("ETI", "1B", "P2", {}, "3", "21", 7, "21");
-  ASSERT_EQ(Resolver(), 1);
+  ASSERT_TRUE(ReligionYEtica("3", "21"));
   ASSERT_GT(Conexiones[7].Filas, 0);
   TCeldaConexion* m = MatrizDe(Conexiones[7]);
   ASSERT_NE(m, nullptr);
