@@ -1,5 +1,6 @@
 #include "bench/EscuelaDificil.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -94,13 +95,18 @@ Profe NuevoProfe(const std::string& abrev, int k) {
 struct Equipo {
   std::string materia;
   std::vector<Profe> profes;
+  int tope = 0;  // half hours a teacher of the team takes at most, if not 0
   static inline int siguiente = 0;
   std::string Asignar(int mediasHoras) {
-    if (profes.empty() || profes.back().carga + mediasHoras > profes.back().capacidad) {
+    const auto cabe = [&](const Profe& p) {
+      return p.carga + mediasHoras <= (tope ? std::min(tope, p.capacidad) : p.capacidad);
+    };
+    if (profes.empty() || !cabe(profes.back())) {
       // Four lessons a week on different days want a teacher with free
       // hours on every day.
       int k = siguiente++;
-      if (materia == "LEN" || materia == "MAT")
+      // So do options, taught by four teachers at once.
+      if (materia == "LEN" || materia == "MAT" || tope)
         while (k % 5 == 1 || k % 5 == 3) k = siguiente++;
       profes.push_back(NuevoProfe(Nombre(materia, static_cast<int>(profes.size()) + 1), k));
     }
@@ -191,7 +197,12 @@ void Construir(const Forma& f) {
   std::vector<Equipo> equipos;
   for (const Clase& c : clases)
     if (std::strcmp(c.abrev, "TUT") && std::strcmp(c.abrev, "LEC")) equipos.push_back({c.abrev, {}});
-  Equipo opt{"OPT", {}}, rel{"REL", {}}, val{"VAL", {}};
+  // One team per option: the four options of a block are taught at once,
+  // so no teacher may have two of them. An option teacher has three blocks
+  // at most, as many hours as one who taught all four of a block had.
+  Equipo opt[] = {{opciones[0], {}, 12}, {opciones[1], {}, 12}, {opciones[2], {}, 12},
+                  {opciones[3], {}, 12}};
+  Equipo rel{"REL", {}}, val{"VAL", {}};
 
   for (int n = 0; n < kNiveles; ++n) {
     for (int g = 0; g < kPorNivel; ++g) {
@@ -231,7 +242,7 @@ void Construir(const Forma& f) {
     for (int t = 0; t < kPorNivel / porOpcion; ++t) {
       const int16_t ncon = static_cast<int16_t>(f.grande ? 100 + n * 2 + t : 10 + n * 2 + t);
       std::vector<std::string> profes;
-      for (int k = 0; k < 4; ++k) profes.push_back(opt.Asignar(4));
+      for (int k = 0; k < 4; ++k) profes.push_back(opt[k].Asignar(4));
       for (int g = 0; g < porOpcion; ++g) {
         const std::string& grupo = grupos[n * kPorNivel + t * porOpcion + g];
         for (int k = 0; k < 4; ++k)

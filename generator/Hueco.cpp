@@ -1228,9 +1228,14 @@ int ComprobarAnillo(int32_t a, int32_t slot, int ponderacion, int alternancia, i
       if (!Id(m.Aula, MaxAulas)) return true;
       if (t < 0) return true;
       if (AulasTrabajo && m.Aula < NumAulas + 5) AnotarProfAula(m.Aula, t);
-      if (!indeterminadas) return true;
       RecorrerAnillo(a, [&](int32_t y) {
         TSesion& o = Sesiones[y];
+        // Two members of his with fixed rooms of their own at the same
+        // hour: no room choice can join them.
+        if (y != x && EsReal(o) && Id(o.Aula, MaxAulas) && o.Aula != m.Aula &&
+            o.ColumnaBloque == m.ColumnaBloque && o.Marco == m.Marco && profDe(o) == t)
+          sinAulaComun = true;
+        if (!indeterminadas) return true;
         if (y != x && EsReal(o) && o.Aula == INDETERMINADO && o.ColumnaBloque == m.ColumnaBloque &&
             (o.Prof == m.Prof || (Id(o.ProfElegido) && o.ProfElegido == m.ProfElegido))) {
           if (LineaNombraAula(o.Linea, m.Aula)) o.AulaElegida = m.Aula;

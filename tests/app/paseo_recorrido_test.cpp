@@ -114,6 +114,10 @@ TEST_F(Paseo, TheCutJourneysOfTheFaultsFoundPass) {
       {"a two-hour lesson of a connection split by a new hour, the data checked, then a hand move reads as a "
        "change of the connection's data",
        "Estructura:1379259121,MirarComentarios:29766230,MoverMano:3795478928", false, "parecidos-1"},
+      {"a line fixed in a room unlike its partners', its lessons then placed with one teacher in two rooms",
+       "DuplicarLinea:641537669,Generar:2043488745,AulaLinea:2633178354,Generar:2981371489", true},
+      {"the same on a school of look-alike lines",
+       "Generar:3314185544,AulaLinea:2412556207,Generar:3886156013", false, "parecidos-1"},
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.falta);

@@ -315,7 +315,8 @@ TEST_F(Generador, ARefusedRingDropsTheClassroomsItsMembersChose) {
 // One teacher teaches VAL to G1 and G2 at once. G1's line stands in A1 or
 // in B1, B2; G2's line names its own rooms. G2's lesson takes G1's room
 // only where its own line names it; where no room is named by both lines
-// the teacher would be in two rooms at once, and the ring is refused.
+// the teacher would be in two rooms at once, and the ring is refused; so
+// it is when each line is fixed in a room of its own.
 TEST_F(Generador, ALessonTaughtWithAnotherLineTakesItsRoomOnlyWhereItsOwnLineNamesIt) {
   const struct {
     const char* caso;
@@ -328,6 +329,8 @@ TEST_F(Generador, ALessonTaughtWithAnotherLineTakesItsRoomOnlyWhereItsOwnLineNam
       {"both choose: G1's first choice not G2's", {"B1", "B2"}, {"B2", "C1"}, 0, "B2"},
       {"both choose: G1's first choice named by G2 too", {"B1", "B2"}, {"C1", "B1"}, 0, "B1"},
       {"both choose: no room both lines name", {"B1", "B2"}, {"C1", "A1"}, ANILLO_RECHAZADO, ""},
+      {"each line fixed in the same room", {"A1"}, {"A1"}, 0, "A1"},
+      {"each line fixed in a room of its own", {"A1"}, {"B1"}, ANILLO_RECHAZADO, "B1"},
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.caso);

@@ -70,11 +70,13 @@ std::vector<TCaso> Casos() {
   for (TEscuela e : {TEscuela::Ejemplo, TEscuela::Cruzado, TEscuela::Grande})
     for (int columnas : {1, 2})
       for (const char* papel : {"A4 ", "Letter", "Octavilla"}) {
-        // The large school's option and religion teachers meet up to
-        // twenty groups at once, on every paper; the others fill their
-        // cells on the smallest paper, one timetable to a sheet.
+        // The large school's religion and values teachers meet a level's
+        // ten groups at once: more than a cell holds on every paper but A4
+        // one timetable to a sheet. The others fill their cells on the
+        // smallest paper, one timetable to a sheet.
         const bool octavilla = std::strcmp(papel, "Octavilla") == 0;
-        const bool listas = e == TEscuela::Grande ? !(octavilla && columnas == 2) : octavilla && columnas == 1;
+        const bool a4 = std::strcmp(papel, "A4 ") == 0;
+        const bool listas = e == TEscuela::Grande ? !(a4 && columnas == 1) : octavilla && columnas == 1;
         r.push_back({e, columnas, papel, listas});
       }
   return r;
