@@ -76,9 +76,11 @@ std::string PeriodosLeidos() {
   return r;
 }
 
+// In the model's Windows-1252, as the comments are: the difference shown
+// converts the whole text.
 std::string Comentarios() {
   std::string r = "datos: " + (NotasDatos ? Texto(NotasDatos, 1200) : std::string()) + "\n";
-  r += "solución: " + (NotasSolucion ? Texto(NotasSolucion, 1200) : std::string()) + "\n";
+  r += "soluci\xf3n: " + (NotasSolucion ? Texto(NotasSolucion, 1200) : std::string()) + "\n";
   return r;
 }
 
