@@ -96,7 +96,9 @@ struct Equipo {
   std::string materia;
   std::vector<Profe> profes;
   int tope = 0;  // half hours a teacher of the team takes at most, if not 0
-  static inline int siguiente = 0;
+  // The option teachers' patterns are counted apart, so the other teams'
+  // teachers keep the order of patterns they had.
+  static inline int siguiente = 0, siguienteOpt = 0;
   std::string Asignar(int mediasHoras) {
     const auto cabe = [&](const Profe& p) {
       return p.carga + mediasHoras <= (tope ? std::min(tope, p.capacidad) : p.capacidad);
@@ -104,10 +106,11 @@ struct Equipo {
     if (profes.empty() || !cabe(profes.back())) {
       // Four lessons a week on different days want a teacher with free
       // hours on every day.
-      int k = siguiente++;
+      int& contador = tope ? siguienteOpt : siguiente;
+      int k = contador++;
       // So do options, taught by four teachers at once.
       if (materia == "LEN" || materia == "MAT" || tope)
-        while (k % 5 == 1 || k % 5 == 3) k = siguiente++;
+        while (k % 5 == 1 || k % 5 == 3) k = contador++;
       profes.push_back(NuevoProfe(Nombre(materia, static_cast<int>(profes.size()) + 1), k));
     }
     profes.back().carga += mediasHoras;
@@ -136,6 +139,7 @@ void Construir(const Forma& f) {
   const int kNiveles = f.niveles, kPorNivel = f.porNivel;
   g_azar = 12345;
   Equipo::siguiente = 0;
+  Equipo::siguienteOpt = 0;
   NumDias = kDias;
   NumHoras = kHoras;
   for (int32_t& c : Cortes) c = 0;
