@@ -60,6 +60,15 @@ class Paseo : public ::testing::Test {
     EXPECT_EQ(std::system(orden.c_str()), 0);
     return archivo;
   }
+  // A school of the bench's generator that only power 5 places whole.
+  fs::path GeneradaPotencia5(const std::string& escuela) {
+    const fs::path archivo = dir_.ruta() / (escuela + "-potencia5.DAT");
+    if (fs::exists(archivo)) return archivo;
+    const std::string orden = std::string(MORBELAN_BENCH) + " generar --school " + escuela +
+                              " --power 5 --seed 1 --out '" + archivo.string() + "' >/dev/null";
+    EXPECT_EQ(std::system(orden.c_str()), 0);
+    return archivo;
+  }
 
   TempDir dir_;
 };
@@ -91,6 +100,7 @@ TEST_F(Paseo, TheCutJourneysOfTheFaultsFoundPass) {
     const char* recorrido;
     bool siete = false;  // on the generated school of seven hours, not the sample one
     const char* escuela = nullptr;  // or on this generated school
+    bool potencia5 = false;         // placed whole at power 5, not by `ejemplo --solved`
   } casos[] = {
       {"half hours on and off leave every period half an hour long",
        "Interruptor:1138712233,Interruptor:1138712233"},
@@ -118,6 +128,9 @@ TEST_F(Paseo, TheCutJourneysOfTheFaultsFoundPass) {
        "DuplicarLinea:641537669,Generar:2043488745,AulaLinea:2633178354,Generar:2981371489", true},
       {"the same on a school of look-alike lines",
        "Generar:3314185544,AulaLinea:2412556207,Generar:3886156013", false, "parecidos-1"},
+      {"a line of an hour and a half whose lessons have no records yet, then any correction, reads as lessons "
+       "of an untouched line taken out",
+       "DuplicarLinea:1704308039,Generar:460250137,AulaLinea:502137711", false, "hard", true},
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.falta);
@@ -126,7 +139,11 @@ TEST_F(Paseo, TheCutJourneysOfTheFaultsFoundPass) {
     // The generation window's switch lives on in the process: each case
     // starts unticked, as the program does.
     ConfGenerar.GeneracionAvanzada = 0;
-    Pasa(c.escuela ? Generada(c.escuela) : c.siete ? Siete() : Resuelto(), r);
+    Pasa(c.potencia5 ? GeneradaPotencia5(c.escuela)
+         : c.escuela ? Generada(c.escuela)
+         : c.siete   ? Siete()
+                     : Resuelto(),
+         r);
   }
 }
 

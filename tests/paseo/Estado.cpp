@@ -12,6 +12,7 @@
 #include "model/Globales.h"
 #include "model/K.h"
 #include "model/MarcasCambiadas.h"
+#include "model/Nombres.h"
 #include "model/Probar.h"
 #include "platform/text/Texto.h"
 #include "storage/Archivo.h"
@@ -195,8 +196,8 @@ TEstado TomarEstado() {
   for (int32_t l = 0; LineasAsig && l < NumLineas && l < MaxLineas; ++l) {
     const TLineaAsig& x = LineasAsig[l];
     if (x.Id == NINGUNO || !x.Asig[0] || e.lecciones.count(x.Id)) continue;
-    const int horas = std::atoi(Texto(x.NHoras, sizeof x.NHoras).c_str());
-    for (int b = 0; b < 2 * horas; ++b) e.lecciones[x.Id].insert("sin colocar");
+    // In half hours: "1½" is three.
+    for (int b = 0; b < ValorSesiones(x.NHoras); ++b) e.lecciones[x.Id].insert("sin colocar");
   }
   e.datos = ImagenArchivoDatos(false);
   for (const auto& [l, x] : lineas) LineasAsig[l] = x;
