@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "model/Anillo.h"
+#include "model/Claves.h"
 #include "model/Colocar.h"
 #include "model/DeshacerGeneracion.h"
 #include "model/Globales.h"
@@ -489,7 +490,11 @@ bool DeshacerSupresion(int32_t p) {
     return false;
   }
   if (!LineasDeshacer.alHorario()) {
+    // Refused, nothing done: the line goes out again and its connection is
+    // built again without it, as it stood (the check built it with the line).
     LineasDeshacer.quitar(linea, nullptr);
+    ClavesPendientes = 1;
+    AsignaClaves();
     return false;
   }
   const std::vector<int32_t> fuera = ReponerLecciones(linea, viejas);

@@ -131,6 +131,11 @@ TEST_F(Paseo, TheCutJourneysOfTheFaultsFoundPass) {
       {"a line of an hour and a half whose lessons have no records yet, then any correction, reads as lessons "
        "of an untouched line taken out",
        "DuplicarLinea:1704308039,Generar:460250137,AulaLinea:502137711", false, "hard", true},
+      {"a line's suppression undone after its group was renamed is refused, and leaves its connection a row "
+       "longer",
+       "SuprimirLinea:449284283,RenombrarEntidad:3519197925,Deshacer:237578606", false, "medias"},
+      {"the same after the classroom the line names was deleted",
+       "SuprimirLinea:2721414057,QuitarEntidad:2809594488,Deshacer:3987395004", false, "medias"},
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.falta);
