@@ -136,6 +136,8 @@ TEST_F(Paseo, TheCutJourneysOfTheFaultsFoundPass) {
        "SuprimirLinea:449284283,RenombrarEntidad:3519197925,Deshacer:237578606", false, "medias"},
       {"the same after the classroom the line names was deleted",
        "SuprimirLinea:2721414057,QuitarEntidad:2809594488,Deshacer:3987395004", false, "medias"},
+      {"a teacher told of in two classrooms, then renamed, reads as a new one nobody told of",
+       "SuprimirLinea:881729077,ProfLinea:910076466,RenombrarEntidad:697021843", false, "medias"},
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.falta);

@@ -345,12 +345,18 @@ std::map<std::string, std::string> ProfesoresEnDosAulas() {
     const auto [p, m, slot] = k;
     std::string t = U(Texto(Profes[p].Abrev, sizeof Profes[p].Abrev)) + " en " + DiaHora(slot) + " en las aulas";
     for (int32_t a : v) t += " " + U(Texto(Aulas[a].Abrev, sizeof Aulas[a].Abrev));
-    r[Texto(Profes[p].Abrev, sizeof Profes[p].Abrev) + "|" + std::to_string(m) + "|" + std::to_string(slot)] = t;
+    // By the teacher's record: a teacher renamed is the same teacher.
+    r[std::to_string(p) + "|" + std::to_string(m) + "|" + std::to_string(slot)] = t;
   }
   return r;
 }
 
-std::string CodigoProfesor(const std::string& clave) { return clave.substr(0, clave.find('|')); }
+std::string ProfesorDeClave(const std::string& clave) { return clave.substr(0, clave.find('|')); }
+
+std::string CodigoProfesor(const std::string& clave) {
+  const int32_t p = std::atoi(ProfesorDeClave(clave).c_str());
+  return p >= 0 && p < NumProfes ? Texto(Profes[p].Abrev, sizeof Profes[p].Abrev) : std::string();
+}
 
 std::set<long> ConSusConexiones(const std::set<long>& ids) {
   std::set<int32_t> conexiones;

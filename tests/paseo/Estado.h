@@ -59,10 +59,13 @@ std::map<std::string, std::string> AulasAjenas();
 // A lesson of several units (an hour in half hours, two hours...) placed in
 // two classrooms at once: "line|slot" -> description.
 std::map<std::string, std::string> LeccionesPartidas();
-// A teacher in two classrooms at one half hour: "teacher|framework|slot"
-// -> description (his code, the day and hour, the classrooms).
+// A teacher in two classrooms at one half hour: "teacher's record|
+// framework|slot" -> description (his code, the day and hour, the
+// classrooms).
 std::map<std::string, std::string> ProfesoresEnDosAulas();
-// The code of the teacher a key of ProfesoresEnDosAulas names.
+// The record of the teacher a key of ProfesoresEnDosAulas names, as text,
+// and his code now.
+std::string ProfesorDeClave(const std::string& clave);
 std::string CodigoProfesor(const std::string& clave);
 
 // The line ids of the connections the lines `ids` belong to, those included.

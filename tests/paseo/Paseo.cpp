@@ -113,7 +113,7 @@ class TPaseo {
     partidas_ = LeccionesPartidas();
     for (const auto& [k, v] : ProfesoresEnDosAulas()) {
       dosSitios_.insert(k);
-      profesDichos_.insert(CodigoProfesor(k));
+      profesDichos_.insert(ProfesorDeClave(k));
     }
   }
 
@@ -187,7 +187,7 @@ class TPaseo {
         // correct them (a run, a move, a change of the week, an undo), need
         // no new word, nor at their new hours when a later correction
         // leaves them there.
-        if (!h.clic && profesDichos_.count(codigo)) {
+        if (!h.clic && profesDichos_.count(ProfesorDeClave(k))) {
           dosSitios_.insert(k);
           continue;
         }
@@ -195,7 +195,7 @@ class TPaseo {
                             errores.find(plat::Win1252AUtf8(codigo)) != std::string::npos;
         if (!dicho1) return fallo("dos-sitios", v + ", sin que nada lo diga");
         dosSitios_.insert(k);
-        profesDichos_.insert(codigo);
+        profesDichos_.insert(ProfesorDeClave(k));
       }
     }
 
