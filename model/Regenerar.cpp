@@ -531,18 +531,15 @@ bool Llevar(const TSesion& o, TSesion& t, const std::vector<int32_t>& nuevas) {
 
 void QuitarAnillo(int32_t s) { QuitarSesion(s); }
 
+// Whether new record t keeps old record o's subject, group, teacher and
+// classroom.
+bool MismosDatos(const TSesion& t, const TSesion& o) {
+  return t.Asig == o.Asig && t.Grupo == o.Grupo && t.Prof == o.Prof && t.Aula == o.Aula;
+}
+
 // Rings carried over by an exact match: their data did not change.
 std::vector<char> g_exacto;
 bool Exacta(int32_t s) { return s >= 0 && s < static_cast<int32_t>(g_exacto.size()) && g_exacto[s]; }
-
-// The ring to remove when x (of p's ring) and y (of N's ring) clash: the
-// one whose data changed yields to one whose data did not; else as ever.
-int32_t Perdedora(int32_t p, int32_t n, int32_t x, int32_t y) {
-  if (Exacta(p) != Exacta(n)) return Exacta(p) ? n : p;
-  if (!ConConexion(Sesiones[y])) return n;
-  if (!ConConexion(Sesiones[x])) return p;
-  return n;
-}
 
 template <class F>
 void PorAnillo(int32_t s, F f) {
@@ -552,6 +549,28 @@ void PorAnillo(int32_t s, F f) {
     x = Sesiones[x].Siguiente;
     if (x == s || x < 0 || x > UltimaSesion) return;
   }
+}
+
+// A ring whose every member was carried over by an exact match: a
+// connection ring of which one line changed is not, though the members of
+// its other lines are.
+bool AnilloExacto(int32_t s) {
+  bool exacto = true;
+  PorAnillo(s, [&exacto](int32_t x) {
+    if (EsReal(Sesiones[x]) && !Exacta(x)) exacto = false;
+    return exacto;
+  });
+  return exacto;
+}
+
+// The ring to remove when x (of p's ring) and y (of N's ring) clash: the
+// one whose data changed yields to one whose data did not; else as ever.
+int32_t Perdedora(int32_t p, int32_t n, int32_t x, int32_t y) {
+  const bool ep = AnilloExacto(p), en = AnilloExacto(n);
+  if (ep != en) return ep ? n : p;
+  if (!ConConexion(Sesiones[y])) return n;
+  if (!ConConexion(Sesiones[x])) return p;
+  return n;
 }
 
 bool Colocada(int32_t s) { return EsReal(Sesiones[s]) && Sesiones[s].Posicion >= 0; }
@@ -1412,7 +1431,10 @@ int Regenerar(const std::vector<int32_t>& quitadasAntes) {
         g_lineas.Llevada(Sesiones[t], vieja);
         if (!EsReal(Sesiones[t])) continue;
         origenDe[t] = o0 + origen[h];
-        g_exacto[t] = valor == 15;
+        // The match's value is the ring's: a member whose own data
+        // changed (a teacher typed over in one line of a connection) is
+        // not carried over exactly.
+        g_exacto[t] = valor == 15 && MismosDatos(Sesiones[t], vieja);
         if (!EntrarEnRejillas(t, false)) fuera = true;
       }
       // A ring is placed whole or not at all.

@@ -138,6 +138,9 @@ TEST_F(Paseo, TheCutJourneysOfTheFaultsFoundPass) {
        "SuprimirLinea:2721414057,QuitarEntidad:2809594488,Deshacer:3987395004", false, "medias"},
       {"a teacher told of in two classrooms, then renamed, reads as a new one nobody told of",
        "SuprimirLinea:881729077,ProfLinea:910076466,RenombrarEntidad:697021843", false, "medias"},
+      {"a teacher typed over in one line of a connection, after a new hour split its lessons, takes out his "
+       "lesson of an untouched line instead of the changed one",
+       "Estructura:1187233405,MoverMano:2478659497,ProfLinea:1827018775", false, "parecidos-2"},
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.falta);
