@@ -622,5 +622,32 @@ TEST_F(Regeneracion, AConnectionRingTakesOnePlaceInASharedRoom) {
   EXPECT_EQ(ComprobarSinChoques(), 0);
 }
 
+// A teacher typed over in one line of a connection: the connection's lesson
+// changed, and where it now clashes with an untouched lesson of that
+// teacher, it is the one that goes, though the other line of the ring is
+// carried over exactly (and a ring placed by hand is matched at the value
+// of its last member).
+TEST_F(Regeneracion, AConnectionWithOneLineChangedYieldsToAnUntouchedLesson) {
+  for (const bool aMano : {false, true}) {
+    SCOPED_TRACE(aMano ? "the ring placed by hand" : "the ring placed");
+    TearDown();
+    SetUp();
+    EscuelaPequena();
+    Organizar();
+    SolucionCargada = 1;
+    ASSERT_EQ(PonerSesion(SesionDe(16), Hora(0, 0)), 1);    // REL G1 P2 with VAL G2 P4
+    ASSERT_EQ(PonerSesion(SesionDe(18, 0), Hora(0, 0)), 1);  // HIS G3 P3, untouched
+    ASSERT_EQ(ComprobarSinChoques(), 0);
+    for (int32_t l : {16, 17}) Sesiones[SesionDe(l)].PuestaAMano = aMano;
+    plat::CopiarCampo(LineasAsig[16].Prof, "P3");  // REL, the ring's first line, now HIS's teacher
+    ASSERT_EQ(Regenerar(), 1);
+    EXPECT_EQ(PosDe(18, 0), Hora(0, 0));
+    EXPECT_EQ(PosDe(16), -1);
+    EXPECT_EQ(PosDe(17), -1);
+    EXPECT_EQ(Lineas(perdidas_), (std::vector<int32_t>{16, 17}));
+    EXPECT_EQ(ComprobarSinChoques(), 0);
+  }
+}
+
 }  // namespace
 }  // namespace gentest::prueba_regenerar
