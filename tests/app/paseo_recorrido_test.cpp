@@ -141,6 +141,9 @@ TEST_F(Paseo, TheCutJourneysOfTheFaultsFoundPass) {
       {"a teacher typed over in one line of a connection, after a new hour split its lessons, takes out his "
        "lesson of an untouched line instead of the changed one",
        "Estructura:1187233405,MoverMano:2478659497,ProfLinea:1827018775", false, "parecidos-2"},
+      {"a suppressed line of a connection brought back by Deshacer brings the connection's lessons back with "
+       "its own",
+       "SuprimirLinea:2904536015,QuitarEntidad:2149595674,Deshacer:253921538", false, "medias"},
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.falta);

@@ -214,9 +214,11 @@ class TPaseo {
       tocadas.insert(pendientes_.begin(), pendientes_.end());
       pendientes_.clear();
     }
-    // Lines new or gone with the step are its own.
+    // Lines new or gone with the step are its own, and a line back (a
+    // suppression undone) brings its connection's lessons with its own.
     for (const auto& [id, v] : despues.lecciones)
       if (!antes.lecciones.count(id)) tocadas.insert(id);
+    tocadas = ConSusConexiones(tocadas);
     for (const auto& [id, v] : antes.lecciones)
       if (!despues.lecciones.count(id)) tocadas.insert(id);
 
