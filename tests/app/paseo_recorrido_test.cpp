@@ -136,6 +136,8 @@ TEST_F(Paseo, TheCutJourneysOfTheFaultsFoundPass) {
        "SuprimirLinea:449284283,RenombrarEntidad:3519197925,Deshacer:237578606", false, "medias"},
       {"the same after the classroom the line names was deleted",
        "SuprimirLinea:2721414057,QuitarEntidad:2809594488,Deshacer:3987395004", false, "medias"},
+      {"a hand move on a group timetable scrolled down pressed the hours column, not the lesson chosen",
+       "Fijar:4198402630,Interruptor:3860060555,MoverMano:3295879418", false, "hard", true},
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.falta);
