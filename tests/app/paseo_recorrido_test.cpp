@@ -144,6 +144,8 @@ TEST_F(Paseo, TheCutJourneysOfTheFaultsFoundPass) {
       {"a suppressed line of a connection brought back by Deshacer brings the connection's lessons back with "
        "its own",
        "SuprimirLinea:2904536015,QuitarEntidad:2149595674,Deshacer:253921538", false, "medias"},
+      {"a hand move on a group timetable scrolled down pressed the hours column, not the lesson chosen",
+       "Fijar:4198402630,Interruptor:3860060555,MoverMano:3295879418", false, "hard", true},
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.falta);

@@ -733,13 +733,22 @@ THecho Timbre(TPrograma& p, Azar& a) {
 // ---- the timetable
 
 // The cell (day, position) of the timetable grid on show, where a user
-// points at it.
+// points at it: the day's column read on the top row shown, since a row
+// scrolled away has no rectangle (its x would fall in the hours column).
 QPoint EnCelda(plat::RejillaDibujo& g, int32_t dia, int32_t pos) {
-  return {g.CellRect(dia + 1, 1).Left + 5, g.RowHeights(0) + PosPixel[0][pos] - OrigenPixel + 6};
+  return {g.CellRect(dia + 1, g.TopRow()).Left + 5, g.RowHeights(0) + PosPixel[0][pos] - OrigenPixel + 6};
 }
+// Whether a press there is taken as that day: the point lies in the day's
+// column, below the day names, in a cell shown whole (the grid refuses a
+// cell cut off at its right or bottom edge).
 bool Visible(plat::RejillaDibujo& g, int32_t dia, int32_t pos) {
+  if (g.CellRect(dia + 1, g.TopRow()).IsEmpty()) return false;
   const QPoint q = EnCelda(g, dia, pos);
-  return q.x() + 20 < g.viewport()->width() && q.y() + 10 < g.viewport()->height() && q.y() > 0;
+  int c = -1, f = -1;
+  g.MouseToCell(q.x(), q.y(), c, f);
+  const plat::TRect celda = g.CellRect(c, f);
+  return c == dia + 1 && f >= 1 && !celda.IsEmpty() && celda.Left + g.ColWidths(c) <= g.ClientWidth() &&
+         celda.Top + g.RowHeights(f) <= g.ClientHeight() && q.y() + 10 < g.viewport()->height();
 }
 
 // A lesson alone in its ring, first unit of its lesson, placed and not fixed.
@@ -825,6 +834,19 @@ THecho MoverMano(TPrograma& p, Azar& a) {
   const QPoint desde = EnCelda(g, mv.desde / porDia, mv.desde % porDia);
   const QPoint hasta = EnCelda(g, mv.hasta / porDia, mv.hasta % porDia);
   QTest::mousePress(g.viewport(), Qt::LeftButton, {}, desde);
+  // The press must take the lesson chosen: one taken from another cell
+  // would move a lesson the step never looked at. Read before the
+  // release, which resets the drag.
+  const TArrastre pulsada = s->Arrastre;
+  if (pulsada.Estado != 1 || pulsada.DiaOrigen != mv.desde / porDia || pulsada.PosicionOrigen != mv.desde % porDia) {
+    QTest::mouseRelease(g.viewport(), Qt::LeftButton, {}, desde);
+    Eventos();
+    r.atasco = "la pulsación en " + std::to_string(mv.desde) +
+               (pulsada.Estado != 1 ? std::string(" no tomó ninguna celda")
+                                    : " tomó la celda del día " + std::to_string(pulsada.DiaOrigen) + ", posición " +
+                                          std::to_string(pulsada.PosicionOrigen));
+    return r;
+  }
   QTest::mouseMove(g.viewport(), hasta);
   QTest::mouseRelease(g.viewport(), Qt::LeftButton, {}, hasta);
   Eventos();
