@@ -8,9 +8,11 @@
 #include "model/Disgregar.h"
 #include "model/Globales.h"
 #include "model/K.h"
+#include "model/Mensajes.h"
 #include "model/Preferencias.h"
 #include "model/Probar.h"
 #include "model/Regenerar.h"
+#include "platform/ui/Ui.h"
 
 namespace {
 
@@ -313,19 +315,23 @@ bool CambiarEstructura(TCambioEstructura cambio, int32_t indice, std::vector<int
   return true;
 }
 
-void InsertarHora(int32_t hora) {
+namespace {
+
+// The week changed, the sessions are rebuilt for it. A rebuild the data's
+// numbering refuses (the data have errors) leaves them as the change did:
+// what the change took out stays out, and is told and listed all the same.
+void CambiarYReconstruir(TCambioEstructura cambio, int32_t indice) {
   std::vector<int32_t> quitadas;
-  if (CambiarEstructura(TCambioEstructura::InsertarHora, hora, &quitadas)) Regenerar(quitadas);
+  if (!CambiarEstructura(cambio, indice, &quitadas) || Regenerar(quitadas) || quitadas.empty()) return;
+  const std::vector<int32_t> lecciones = LeccionesDe(quitadas);
+  if (TitulosMensaje[0][0] == '\0') CargarTitulosMensaje();
+  Mensaje(TextoQuitadas(lecciones.size()), TitulosMensaje[0], plat::MB_ICONWARNING);
+  if (SesionesQuitadasRegenerar) SesionesQuitadasRegenerar(lecciones);
 }
-void EliminarHora(int32_t hora) {
-  std::vector<int32_t> quitadas;
-  if (CambiarEstructura(TCambioEstructura::EliminarHora, hora, &quitadas)) Regenerar(quitadas);
-}
-void InsertarDia(int32_t dia) {
-  std::vector<int32_t> quitadas;
-  if (CambiarEstructura(TCambioEstructura::InsertarDia, dia, &quitadas)) Regenerar(quitadas);
-}
-void EliminarDia(int32_t dia) {
-  std::vector<int32_t> quitadas;
-  if (CambiarEstructura(TCambioEstructura::EliminarDia, dia, &quitadas)) Regenerar(quitadas);
-}
+
+}  // namespace
+
+void InsertarHora(int32_t hora) { CambiarYReconstruir(TCambioEstructura::InsertarHora, hora); }
+void EliminarHora(int32_t hora) { CambiarYReconstruir(TCambioEstructura::EliminarHora, hora); }
+void InsertarDia(int32_t dia) { CambiarYReconstruir(TCambioEstructura::InsertarDia, dia); }
+void EliminarDia(int32_t dia) { CambiarYReconstruir(TCambioEstructura::EliminarDia, dia); }

@@ -146,6 +146,8 @@ TEST_F(Paseo, TheCutJourneysOfTheFaultsFoundPass) {
        "SuprimirLinea:2904536015,QuitarEntidad:2149595674,Deshacer:253921538", false, "medias"},
       {"a hand move on a group timetable scrolled down pressed the hours column, not the lesson chosen",
        "Fijar:4198402630,Interruptor:3860060555,MoverMano:3295879418", false, "hard", true},
+      {"an hour deleted while the data have errors takes its lessons out without a word or a list",
+       "AulaLinea:79196027,QuitarEntidad:1568899731,Estructura:3249569569", false, "medias"},
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.falta);
