@@ -236,12 +236,12 @@ int Afinidad(int valor, const TSesion& t, const TSesion& o) {
 
 // Each old member, in old order, takes the free one of the records
 // [base, base + n) that continues it best (the first of equals). Fills
-// nuevas/origen and adds the members' affinities to `afinidad`; false when
-// some old member finds none.
+// nuevas/origen, the smallest match value in `minimo`, and adds the
+// members' affinities to `afinidad`; false when some old member finds none.
 template <class Comparar>
 bool Emparejar(const std::vector<TSesion>& viejas, int32_t o0, int n, int32_t base, int pasada,
                Comparar comparar, std::vector<int32_t>& nuevas, std::vector<int>& origen,
-               int& minimo, int& ultimo, int& afinidad) {
+               int& minimo, int& afinidad) {
   nuevas.assign(n, -1);
   origen.assign(n, -1);
   minimo = 15;
@@ -262,7 +262,6 @@ bool Emparejar(const std::vector<TSesion>& viejas, int32_t o0, int n, int32_t ba
     nuevas[mejor] = base + mejor;
     origen[mejor] = h;
     minimo = std::min(minimo, mejorValor);
-    ultimo = mejorValor;
     afinidad += mejorAfinidad;
   }
   return true;
@@ -303,9 +302,8 @@ int BuscarEstandar(const std::vector<TSesion>& viejas, int32_t o0, int n, int pa
     int32_t menor;
     RecorrerNuevo(c, tam, menor);
     if (tam != n || menor + n - 1 > UltimaSesion) continue;
-    int minimo = 0, ultimo = 0, afinidad = 0;
-    if (Emparejar(viejas, o0, n, menor, pasada, CompararSesiones, nuevas, origen, minimo, ultimo,
-                  afinidad) &&
+    int minimo = 0, afinidad = 0;
+    if (Emparejar(viejas, o0, n, menor, pasada, CompararSesiones, nuevas, origen, minimo, afinidad) &&
         mejor.Proponer(minimo, afinidad, kAfinidadMaxima * n, nuevas, origen))
       break;
   }
@@ -319,10 +317,12 @@ int BuscarSesionesEditadas(const std::vector<TSesion>& viejas, int32_t o0, int n
     if (Sesiones[c].MarcaRegenera ||
         !Vale(CompararSesionesEditadas(Sesiones[c], viejas[o0]), pasada))
       continue;
-    int minimo = 0, ultimo = 0, afinidad = 0;
-    if (Emparejar(viejas, o0, n, c, pasada, CompararSesionesEditadas, nuevas, origen, minimo,
-                  ultimo, afinidad) &&
-        mejor.Proponer(ultimo, afinidad, kAfinidadMaxima * n, nuevas, origen))
+    int minimo = 0, afinidad = 0;
+    // The smallest value, as for any ring: only a ring whose every member
+    // matched exactly kept its data, and such a ring wins a clash with one
+    // whose data changed (the last member alone may be the unchanged one).
+    if (Emparejar(viejas, o0, n, c, pasada, CompararSesionesEditadas, nuevas, origen, minimo, afinidad) &&
+        mejor.Proponer(minimo, afinidad, kAfinidadMaxima * n, nuevas, origen))
       break;
   }
   return mejor.Dar(nuevas, origen);
@@ -352,9 +352,8 @@ int BuscarSesionesNuevasAntiguo(const std::vector<TSesion>& viejas, int32_t o0, 
       bool libre = true;  // the whole new ring still unplaced
       for (int j = 0; j < n && libre; ++j) libre = Sesiones[menor + j].Posicion < 0;
       if (!libre) continue;
-      int minimo = 0, ultimo = 0, afinidad = 0;
-      if (Emparejar(viejas, o0, n, menor, pasada, CompararSesionesAntiguo, nuevas, origen, minimo,
-                    ultimo, afinidad))
+      int minimo = 0, afinidad = 0;
+      if (Emparejar(viejas, o0, n, menor, pasada, CompararSesionesAntiguo, nuevas, origen, minimo, afinidad))
         return minimo;
     }
     return 0;

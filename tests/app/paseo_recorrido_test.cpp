@@ -114,6 +114,9 @@ TEST_F(Paseo, TheCutJourneysOfTheFaultsFoundPass) {
       {"a two-hour lesson of a connection split by a new hour, the data checked, then a hand move reads as a "
        "change of the connection's data",
        "Estructura:1379259121,MirarComentarios:29766230,MoverMano:3795478928", false, "parecidos-1"},
+      {"a teacher given to a line of a ring edited by hand, its last line unchanged, takes out that teacher's "
+       "unchanged lessons instead of the ring",
+       "Estructura:1187233405,MoverMano:2478659497,ProfLinea:1827018775", false, "parecidos-1"},
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.falta);

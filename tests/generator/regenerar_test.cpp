@@ -1,6 +1,7 @@
 // Regeneration after data changes: what a placed solution keeps, what it
 // loses and how the loss is told.
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -619,6 +620,32 @@ TEST_F(Regeneracion, AConnectionRingTakesOnePlaceInASharedRoom) {
   EXPECT_EQ(PosDe(17), Hora(0, 0));
   EXPECT_EQ(PosDe(10), Hora(0, 0));
   EXPECT_EQ(ventanas_, 0);
+  EXPECT_EQ(ComprobarSinChoques(), 0);
+}
+
+
+// A ring edited by hand whose first line changed, its last not, is no exact
+// match: it clashes with a lesson whose data did not change, and it is the
+// one that goes, whichever of the two comes first.
+TEST_F(Regeneracion, AHandEditedRingWithAChangedLineYieldsToAnUnchangedLesson) {
+  EscuelaPequena();
+  Organizar();
+  SolucionCargada = 1;
+  ASSERT_EQ(PonerSesion(SesionDe(16), Hora(0, 0)), 1);  // REL G1 with VAL G2
+  ASSERT_EQ(PonerSesion(SesionDe(10), Hora(0, 0)), 1);  // ING G3, P5
+  ASSERT_EQ(ComprobarSinChoques(), 0);
+  ASSERT_LT(SesionDe(10), SesionDe(16));
+  const int32_t primera = std::min(SesionDe(16), SesionDe(17));
+  for (int32_t s : {SesionDe(16), SesionDe(17)}) Sesiones[s].PuestaAMano = 1;
+  // The ring's first member gets ING's teacher.
+  plat::CopiarCampo(LineasAsig[Sesiones[primera].Linea].Prof, "P5");
+  ASSERT_EQ(Regenerar(), 1);
+  EXPECT_EQ(PosDe(10), Hora(0, 0));
+  EXPECT_EQ(PosDe(16), -1);
+  EXPECT_EQ(PosDe(17), -1);
+  std::vector<int32_t> perdidas = Lineas(perdidas_);
+  std::sort(perdidas.begin(), perdidas.end());
+  EXPECT_EQ(perdidas, (std::vector<int32_t>{16, 17}));
   EXPECT_EQ(ComprobarSinChoques(), 0);
 }
 
