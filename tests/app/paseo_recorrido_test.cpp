@@ -122,11 +122,26 @@ TEST_F(Paseo, TheCutJourneysOfTheFaultsFoundPass) {
     SCOPED_TRACE(c.falta);
     std::vector<paseo::TPaso> r;
     ASSERT_TRUE(paseo::LeerRecorrido(c.recorrido, r));
-    // The generation window's switch lives on in the process: each case
-    // starts unticked, as the program does.
-    ConfGenerar.GeneracionAvanzada = 0;
     Pasa(c.escuela ? Generada(c.escuela) : c.siete ? Siete() : Resuelto(), r);
   }
+}
+
+// A journey starts from the generation settings of a program just started,
+// whatever the journey before it in the process left: a cut journey
+// replayed alone is the one that failed.
+TEST_F(Paseo, AJourneyStartsFromTheSettingsOfAProgramJustStarted) {
+  std::vector<paseo::TPaso> marcar, despues;
+  ASSERT_TRUE(paseo::LeerRecorrido("Interruptor:3111346702", marcar));
+  ASSERT_TRUE(paseo::LeerRecorrido("Generar:3842896607,Interruptor:3111346702", despues));
+  paseo::TCuentas cuentas;
+  std::vector<std::string> hechos;
+  ASSERT_LT(paseo::Recorrer(Resuelto(), marcar, cuentas, &hechos).paso, 0);
+  ASSERT_EQ(hechos, std::vector<std::string>{"Generación avanzada marcada"});
+  EXPECT_EQ(ConfGenerar.GeneracionAvanzada, 1);
+  hechos.clear();
+  EXPECT_LT(paseo::Recorrer(Resuelto(), despues, cuentas, &hechos).paso, 0);
+  ASSERT_EQ(hechos.size(), 2u);
+  EXPECT_EQ(hechos[1], "Generación avanzada marcada");
 }
 
 }  // namespace
