@@ -117,6 +117,9 @@ TEST_F(Paseo, TheCutJourneysOfTheFaultsFoundPass) {
       {"a teacher given to a line of a ring edited by hand, its last line unchanged, takes out that teacher's "
        "unchanged lessons instead of the ring",
        "Estructura:1187233405,MoverMano:2478659497,ProfLinea:1827018775", false, "parecidos-1"},
+      {"advanced generation unticked after a run takes out the lessons it placed on \"x\"; ticked again, they "
+       "stay out, as the user was told",
+       "Interruptor:3111346702,Generar:3842896607,Interruptor:3111346702,Interruptor:3111346702", false, "medium"},
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.falta);
