@@ -5,6 +5,7 @@
 #include <cstring>
 #include <utility>
 
+#include "dialogs/FotoModelo.h"
 #include "model/Anillo.h"
 #include "model/Colocar.h"
 #include "model/DeshacerGeneracion.h"
@@ -483,6 +484,9 @@ bool DeshacerSupresion(int32_t p) {
   const TLineaAsig registro = s->registro;
   const std::vector<std::string> campos = s->campos;
   const std::vector<TSesion> viejas = s->lecciones;
+  // The line back reads the tables again and lays its connection out anew:
+  // taken out again, it leaves the model as it found it only from a copy.
+  const TFotoModelo antes;
   const int32_t linea = LineasDeshacer.reponer(campos, registro);
   if (linea < 0) {
     AvisarSupresion(true);
@@ -490,6 +494,7 @@ bool DeshacerSupresion(int32_t p) {
   }
   if (!LineasDeshacer.alHorario()) {
     LineasDeshacer.quitar(linea, nullptr);
+    antes.Restaurar();
     return false;
   }
   const std::vector<int32_t> fuera = ReponerLecciones(linea, viejas);
@@ -521,12 +526,14 @@ bool RehacerSupresion(int32_t p) {
   for (int32_t x = 0; x <= UltimaSesion && x < MaxSesiones; ++x)
     if (Real(x) && Sesiones[x].Linea == linea) lecciones.push_back(Sesiones[x]);
   std::vector<std::string> campos;
+  const TFotoModelo antes;
   if (!LineasDeshacer.quitar(linea, &campos)) {
     AvisarSupresion(false);
     return false;
   }
   if (!LineasDeshacer.alHorario()) {
     LineasDeshacer.reponer(campos, registro);
+    antes.Restaurar();
     return false;
   }
   SolucionModificada = 1;

@@ -120,6 +120,9 @@ TEST_F(Paseo, TheCutJourneysOfTheFaultsFoundPass) {
       {"advanced generation unticked after a run takes out the lessons it placed on \"x\"; ticked again, they "
        "stay out, as the user was told",
        "Interruptor:3111346702,Generar:3842896607,Interruptor:3111346702,Interruptor:3111346702", false, "medium"},
+      {"a line suppressed, its teacher deleted, then the suppression undone: refused for the data's errors, yet "
+       "the connection's layout changed",
+       "SuprimirLinea:3601548044,QuitarEntidad:873935656,Deshacer:1099589036", false, "medium"},
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.falta);
