@@ -123,6 +123,10 @@ TEST_F(Paseo, TheCutJourneysOfTheFaultsFoundPass) {
       {"a line suppressed, its teacher deleted, then the suppression undone: refused for the data's errors, yet "
        "the connection's layout changed",
        "SuprimirLinea:3601548044,QuitarEntidad:873935656,Deshacer:1099589036", false, "medium"},
+      {"the same with the line's classroom deleted",
+       "SuprimirLinea:2721414057,QuitarEntidad:2809594488,Deshacer:3987395004", true},
+      {"a teacher told of in two classrooms, then renamed: nothing needs telling again",
+       "MoverMano:3418295845,ProfLinea:910076466,RenombrarEntidad:697021843", true},
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.falta);

@@ -180,6 +180,12 @@ class TPaseo {
       if (!partidas_.count(k)) return fallo("aula-partida", "una lección en dos aulas: " + v);
     ++cuentas.comprobaciones;
     {
+      // A teacher renamed keeps what the user was told of him.
+      if (!h.profesorAntes.empty()) {
+        if (profesDichos_.count(h.profesorAntes)) profesDichos_.insert(h.profesorAhora);
+        for (const std::string& k : std::set<std::string>(dosSitios_))
+          if (CodigoProfesor(k) == h.profesorAntes) dosSitios_.insert(h.profesorAhora + k.substr(k.find('|')));
+      }
       const std::string errores = TextosErrores();
       for (const auto& [k, v] : ProfesoresEnDosAulas()) {
         const std::string codigo = CodigoProfesor(k);

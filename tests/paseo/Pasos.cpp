@@ -453,6 +453,13 @@ THecho RenombrarEntidad(TPrograma& p, Azar& a) {
   Eventos();
   ClicHorario(p);
   THecho r{TAlcance::Lineas, std::string(c.nombre) + " " + Utf8(viejo) + " renombrado " + Utf8(nuevo), lineas, true};
+  if (&c == &kEntidades[0]) {
+    const std::vector<std::string> ahora = Codigos(c.tabla(), c.num());
+    if (std::find(ahora.begin(), ahora.end(), nuevo) != ahora.end()) {
+      r.profesorAntes = viejo;
+      r.profesorAhora = nuevo;
+    }
+  }
   return r;
 }
 

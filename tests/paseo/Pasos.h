@@ -47,6 +47,8 @@ struct THecho {
   bool generacion = false;
   // A switch turned: its name, for the check of turning it back.
   std::string interruptor;
+  // A teacher renamed: his code before and after.
+  std::string profesorAntes, profesorAhora;
   // A step of the journey could not drive its window: why.
   std::string atasco;
 };
