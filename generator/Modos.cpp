@@ -400,9 +400,8 @@ void PonerAsigMarcadas() {
 }
 
 void PonerDesplazadas() {
-  // A change whose displaced lessons all found their places within it
-  // leaves nothing to place: the run ends at once, not standing with Parar
-  // shown and Salir hidden while nothing runs.
+  // A change that leaves no lesson to place again: the run ends at once,
+  // not standing with Parar shown and Salir hidden while nothing runs.
   if (SesionesDesplazadas[0] == -1) {
     FinGenerar();
     return;

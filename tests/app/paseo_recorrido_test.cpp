@@ -127,6 +127,12 @@ TEST_F(Paseo, TheCutJourneysOfTheFaultsFoundPass) {
        "SuprimirLinea:2721414057,QuitarEntidad:2809594488,Deshacer:3987395004", true},
       {"a teacher told of in two classrooms, then renamed: nothing needs telling again",
        "MoverMano:3418295845,ProfLinea:910076466,RenombrarEntidad:697021843", true},
+      {"a hand move that leaves no lesson to place again, then Poner desplazadas: the window stood with Parar "
+       "shown and nothing running",
+       "InsertarLinea:119381646,MoverMano:1419993381,AulaLinea:2855307384,QuitarEntidad:1986468487,"
+       "MoverMano:3846928017,SuprimirLinea:2361873693,MoverMano:4200154531,GrupoLinea:3635905893,"
+       "MoverMano:383891763",
+       true},
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.falta);

@@ -166,8 +166,8 @@ TEST_F(Generador, PonerDesplazadasPlacesTheListedLessonAndKeepsTheUndoHistory) {
   EXPECT_EQ(ComprobarSinChoques(&informe), 0) << informe;
 }
 
-// A hand change whose displaced lessons all found a place within it lists
-// none: the run ends at once as a finished run, placing nothing.
+// A hand change that lists no lesson to place again: the run ends at once
+// as a finished run, placing nothing.
 TEST_F(Generador, PonerDesplazadasWithNothingListedEndsTheRun) {
   EscuelaPequena();
   ASSERT_EQ(GenerarSinVentana("PonerTodas", 3), 1);
