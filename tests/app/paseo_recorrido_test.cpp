@@ -133,6 +133,8 @@ TEST_F(Paseo, TheCutJourneysOfTheFaultsFoundPass) {
        "MoverMano:3846928017,SuprimirLinea:2361873693,MoverMano:4200154531,GrupoLinea:3635905893,"
        "MoverMano:383891763",
        true},
+      {"time frameworks switched on, then saved and reopened: the lessons of rings sharing a room lost",
+       "Interruptor:2771132951,Reabrir:3168362827", false, "parecidos-1"},
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.falta);
