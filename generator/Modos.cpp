@@ -400,7 +400,12 @@ void PonerAsigMarcadas() {
 }
 
 void PonerDesplazadas() {
-  if (SesionesDesplazadas[0] == -1) return;
+  // A change that leaves no lesson to place again: the run ends at once,
+  // not standing with Parar shown and Salir hidden while nothing runs.
+  if (SesionesDesplazadas[0] == -1) {
+    FinGenerar();
+    return;
+  }
   TAnillosSujetos sujetos;
   const Fin fin = BuclePoner(
       [](int32_t s) {

@@ -236,12 +236,12 @@ int Afinidad(int valor, const TSesion& t, const TSesion& o) {
 
 // Each old member, in old order, takes the free one of the records
 // [base, base + n) that continues it best (the first of equals). Fills
-// nuevas/origen and adds the members' affinities to `afinidad`; false when
-// some old member finds none.
+// nuevas/origen, the smallest match value in `minimo`, and adds the
+// members' affinities to `afinidad`; false when some old member finds none.
 template <class Comparar>
 bool Emparejar(const std::vector<TSesion>& viejas, int32_t o0, int n, int32_t base, int pasada,
                Comparar comparar, std::vector<int32_t>& nuevas, std::vector<int>& origen,
-               int& minimo, int& ultimo, int& afinidad) {
+               int& minimo, int& afinidad) {
   nuevas.assign(n, -1);
   origen.assign(n, -1);
   minimo = 15;
@@ -262,7 +262,6 @@ bool Emparejar(const std::vector<TSesion>& viejas, int32_t o0, int n, int32_t ba
     nuevas[mejor] = base + mejor;
     origen[mejor] = h;
     minimo = std::min(minimo, mejorValor);
-    ultimo = mejorValor;
     afinidad += mejorAfinidad;
   }
   return true;
@@ -303,9 +302,8 @@ int BuscarEstandar(const std::vector<TSesion>& viejas, int32_t o0, int n, int pa
     int32_t menor;
     RecorrerNuevo(c, tam, menor);
     if (tam != n || menor + n - 1 > UltimaSesion) continue;
-    int minimo = 0, ultimo = 0, afinidad = 0;
-    if (Emparejar(viejas, o0, n, menor, pasada, CompararSesiones, nuevas, origen, minimo, ultimo,
-                  afinidad) &&
+    int minimo = 0, afinidad = 0;
+    if (Emparejar(viejas, o0, n, menor, pasada, CompararSesiones, nuevas, origen, minimo, afinidad) &&
         mejor.Proponer(minimo, afinidad, kAfinidadMaxima * n, nuevas, origen))
       break;
   }
@@ -319,10 +317,12 @@ int BuscarSesionesEditadas(const std::vector<TSesion>& viejas, int32_t o0, int n
     if (Sesiones[c].MarcaRegenera ||
         !Vale(CompararSesionesEditadas(Sesiones[c], viejas[o0]), pasada))
       continue;
-    int minimo = 0, ultimo = 0, afinidad = 0;
-    if (Emparejar(viejas, o0, n, c, pasada, CompararSesionesEditadas, nuevas, origen, minimo,
-                  ultimo, afinidad) &&
-        mejor.Proponer(ultimo, afinidad, kAfinidadMaxima * n, nuevas, origen))
+    int minimo = 0, afinidad = 0;
+    // The smallest value, as for any ring: only a ring whose every member
+    // matched exactly kept its data, and such a ring wins a clash with one
+    // whose data changed (the last member alone may be the unchanged one).
+    if (Emparejar(viejas, o0, n, c, pasada, CompararSesionesEditadas, nuevas, origen, minimo, afinidad) &&
+        mejor.Proponer(minimo, afinidad, kAfinidadMaxima * n, nuevas, origen))
       break;
   }
   return mejor.Dar(nuevas, origen);
@@ -352,9 +352,8 @@ int BuscarSesionesNuevasAntiguo(const std::vector<TSesion>& viejas, int32_t o0, 
       bool libre = true;  // the whole new ring still unplaced
       for (int j = 0; j < n && libre; ++j) libre = Sesiones[menor + j].Posicion < 0;
       if (!libre) continue;
-      int minimo = 0, ultimo = 0, afinidad = 0;
-      if (Emparejar(viejas, o0, n, menor, pasada, CompararSesionesAntiguo, nuevas, origen, minimo,
-                    ultimo, afinidad))
+      int minimo = 0, afinidad = 0;
+      if (Emparejar(viejas, o0, n, menor, pasada, CompararSesionesAntiguo, nuevas, origen, minimo, afinidad))
         return minimo;
     }
     return 0;
@@ -531,15 +530,18 @@ bool Llevar(const TSesion& o, TSesion& t, const std::vector<int32_t>& nuevas) {
 
 void QuitarAnillo(int32_t s) { QuitarSesion(s); }
 
-// Whether new record t keeps old record o's subject, group, teacher and
-// classroom.
-bool MismosDatos(const TSesion& t, const TSesion& o) {
-  return t.Asig == o.Asig && t.Grupo == o.Grupo && t.Prof == o.Prof && t.Aula == o.Aula;
-}
-
 // Rings carried over by an exact match: their data did not change.
 std::vector<char> g_exacto;
 bool Exacta(int32_t s) { return s >= 0 && s < static_cast<int32_t>(g_exacto.size()) && g_exacto[s]; }
+
+// The ring to remove when x (of p's ring) and y (of N's ring) clash: the
+// one whose data changed yields to one whose data did not; else as ever.
+int32_t Perdedora(int32_t p, int32_t n, int32_t x, int32_t y) {
+  if (Exacta(p) != Exacta(n)) return Exacta(p) ? n : p;
+  if (!ConConexion(Sesiones[y])) return n;
+  if (!ConConexion(Sesiones[x])) return p;
+  return n;
+}
 
 template <class F>
 void PorAnillo(int32_t s, F f) {
@@ -549,28 +551,6 @@ void PorAnillo(int32_t s, F f) {
     x = Sesiones[x].Siguiente;
     if (x == s || x < 0 || x > UltimaSesion) return;
   }
-}
-
-// A ring whose every member was carried over by an exact match: a
-// connection ring of which one line changed is not, though the members of
-// its other lines are.
-bool AnilloExacto(int32_t s) {
-  bool exacto = true;
-  PorAnillo(s, [&exacto](int32_t x) {
-    if (EsReal(Sesiones[x]) && !Exacta(x)) exacto = false;
-    return exacto;
-  });
-  return exacto;
-}
-
-// The ring to remove when x (of p's ring) and y (of N's ring) clash: the
-// one whose data changed yields to one whose data did not; else as ever.
-int32_t Perdedora(int32_t p, int32_t n, int32_t x, int32_t y) {
-  const bool ep = AnilloExacto(p), en = AnilloExacto(n);
-  if (ep != en) return ep ? n : p;
-  if (!ConConexion(Sesiones[y])) return n;
-  if (!ConConexion(Sesiones[x])) return p;
-  return n;
 }
 
 bool Colocada(int32_t s) { return EsReal(Sesiones[s]) && Sesiones[s].Posicion >= 0; }
@@ -1431,10 +1411,7 @@ int Regenerar(const std::vector<int32_t>& quitadasAntes) {
         g_lineas.Llevada(Sesiones[t], vieja);
         if (!EsReal(Sesiones[t])) continue;
         origenDe[t] = o0 + origen[h];
-        // The match's value is the ring's: a member whose own data
-        // changed (a teacher typed over in one line of a connection) is
-        // not carried over exactly.
-        g_exacto[t] = valor == 15 && MismosDatos(Sesiones[t], vieja);
+        g_exacto[t] = valor == 15;
         if (!EntrarEnRejillas(t, false)) fuera = true;
       }
       // A ring is placed whole or not at all.

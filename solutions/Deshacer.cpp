@@ -5,8 +5,8 @@
 #include <cstring>
 #include <utility>
 
+#include "dialogs/FotoModelo.h"
 #include "model/Anillo.h"
-#include "model/Claves.h"
 #include "model/Colocar.h"
 #include "model/DeshacerGeneracion.h"
 #include "model/Globales.h"
@@ -484,17 +484,17 @@ bool DeshacerSupresion(int32_t p) {
   const TLineaAsig registro = s->registro;
   const std::vector<std::string> campos = s->campos;
   const std::vector<TSesion> viejas = s->lecciones;
+  // The line back reads the tables again and lays its connection out anew:
+  // taken out again, it leaves the model as it found it only from a copy.
+  const TFotoModelo antes;
   const int32_t linea = LineasDeshacer.reponer(campos, registro);
   if (linea < 0) {
     AvisarSupresion(true);
     return false;
   }
   if (!LineasDeshacer.alHorario()) {
-    // Refused, nothing done: the line goes out again and its connection is
-    // built again without it, as it stood (the check built it with the line).
     LineasDeshacer.quitar(linea, nullptr);
-    ClavesPendientes = 1;
-    AsignaClaves();
+    antes.Restaurar();
     return false;
   }
   const std::vector<int32_t> fuera = ReponerLecciones(linea, viejas);
@@ -526,12 +526,14 @@ bool RehacerSupresion(int32_t p) {
   for (int32_t x = 0; x <= UltimaSesion && x < MaxSesiones; ++x)
     if (Real(x) && Sesiones[x].Linea == linea) lecciones.push_back(Sesiones[x]);
   std::vector<std::string> campos;
+  const TFotoModelo antes;
   if (!LineasDeshacer.quitar(linea, &campos)) {
     AvisarSupresion(false);
     return false;
   }
   if (!LineasDeshacer.alHorario()) {
     LineasDeshacer.reponer(campos, registro);
+    antes.Restaurar();
     return false;
   }
   SolucionModificada = 1;

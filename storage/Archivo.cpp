@@ -574,8 +574,10 @@ bool EntrarAula(int32_t i, int32_t a, int32_t p, int cap, const std::vector<int3
     }
     for (int l = 0; l < CapasAula; ++l) {
       const int32_t x = celda(l);
-      if (x == VACIO || mismoAnillo(x, i)) {
-        if (cuenta[s.Marco] >= cap) return false;
+      // A ring takes one place in the room however many of its members meet
+      // there, as the rebuild counts it: its second member is no excess.
+      if (mismoAnillo(x, i)) return true;
+      if (x == VACIO && cuenta[s.Marco] < cap) {
         celda(l) = i;
         return true;
       }

@@ -134,8 +134,6 @@ TEST_F(Paseo, TheCutJourneysOfTheFaultsFoundPass) {
       {"a line's suppression undone after its group was renamed is refused, and leaves its connection a row "
        "longer",
        "SuprimirLinea:449284283,RenombrarEntidad:3519197925,Deshacer:237578606", false, "medias"},
-      {"the same after the classroom the line names was deleted",
-       "SuprimirLinea:2721414057,QuitarEntidad:2809594488,Deshacer:3987395004", false, "medias"},
       {"a teacher told of in two classrooms, then renamed, reads as a new one nobody told of",
        "SuprimirLinea:881729077,ProfLinea:910076466,RenombrarEntidad:697021843", false, "medias"},
       {"a teacher typed over in one line of a connection, after a new hour split its lessons, takes out his "
@@ -148,20 +146,51 @@ TEST_F(Paseo, TheCutJourneysOfTheFaultsFoundPass) {
        "Fijar:4198402630,Interruptor:3860060555,MoverMano:3295879418", false, "hard", true},
       {"an hour deleted while the data have errors takes its lessons out without a word or a list",
        "AulaLinea:79196027,QuitarEntidad:1568899731,Estructura:3249569569", false, "medias"},
+      {"advanced generation unticked after a run takes out the lessons it placed on \"x\"; ticked again, they "
+       "stay out, as the user was told",
+       "Interruptor:3111346702,Generar:3842896607,Interruptor:3111346702,Interruptor:3111346702", false, "medium"},
+      {"a line suppressed, its teacher deleted, then the suppression undone: refused for the data's errors, yet "
+       "the connection's layout changed",
+       "SuprimirLinea:3601548044,QuitarEntidad:873935656,Deshacer:1099589036", false, "medium"},
+      {"the same with the line's classroom deleted, on the school of seven hours",
+       "SuprimirLinea:2721414057,QuitarEntidad:2809594488,Deshacer:3987395004", true},
+      {"a hand move that leaves no lesson to place again, then Poner desplazadas: the window stood with Parar "
+       "shown and nothing running",
+       "InsertarLinea:119381646,MoverMano:1419993381,AulaLinea:2855307384,QuitarEntidad:1986468487,"
+       "MoverMano:3846928017,SuprimirLinea:2361873693,MoverMano:4200154531,GrupoLinea:3635905893,"
+       "MoverMano:383891763",
+       true},
+      {"time frameworks switched on, then saved and reopened: the lessons of rings sharing a room lost",
+       "Interruptor:2771132951,Reabrir:3168362827", false, "parecidos-1"},
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.falta);
     std::vector<paseo::TPaso> r;
     ASSERT_TRUE(paseo::LeerRecorrido(c.recorrido, r));
-    // The generation window's switch lives on in the process: each case
-    // starts unticked, as the program does.
-    ConfGenerar.GeneracionAvanzada = 0;
     Pasa(c.potencia5 ? GeneradaPotencia5(c.escuela)
          : c.escuela ? Generada(c.escuela)
          : c.siete   ? Siete()
                      : Resuelto(),
          r);
   }
+}
+
+// A journey starts from the generation settings of a program just started,
+// whatever the journey before it in the process left: a cut journey
+// replayed alone is the one that failed.
+TEST_F(Paseo, AJourneyStartsFromTheSettingsOfAProgramJustStarted) {
+  std::vector<paseo::TPaso> marcar, despues;
+  ASSERT_TRUE(paseo::LeerRecorrido("Interruptor:3111346702", marcar));
+  ASSERT_TRUE(paseo::LeerRecorrido("Generar:3842896607,Interruptor:3111346702", despues));
+  paseo::TCuentas cuentas;
+  std::vector<std::string> hechos;
+  ASSERT_LT(paseo::Recorrer(Resuelto(), marcar, cuentas, &hechos).paso, 0);
+  ASSERT_EQ(hechos, std::vector<std::string>{"Generación avanzada marcada"});
+  EXPECT_EQ(ConfGenerar.GeneracionAvanzada, 1);
+  hechos.clear();
+  EXPECT_LT(paseo::Recorrer(Resuelto(), despues, cuentas, &hechos).paso, 0);
+  ASSERT_EQ(hechos.size(), 2u);
+  EXPECT_EQ(hechos[1], "Generación avanzada marcada");
 }
 
 }  // namespace

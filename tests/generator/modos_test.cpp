@@ -166,6 +166,19 @@ TEST_F(Generador, PonerDesplazadasPlacesTheListedLessonAndKeepsTheUndoHistory) {
   EXPECT_EQ(ComprobarSinChoques(&informe), 0) << informe;
 }
 
+// A hand change that lists no lesson to place again: the run ends at once
+// as a finished run, placing nothing.
+TEST_F(Generador, PonerDesplazadasWithNothingListedEndsTheRun) {
+  EscuelaPequena();
+  ASSERT_EQ(GenerarSinVentana("PonerTodas", 3), 1);
+  for (int32_t& d : SesionesDesplazadas) d = -1;
+  const int32_t runs = RunsTerminados, finales = host_.finales, sin = SesionesSinColocar();
+  EXPECT_EQ(GenerarSinVentana("PonerDesplazadas", 5), 1);
+  EXPECT_EQ(RunsTerminados, runs + 1);
+  EXPECT_EQ(host_.finales, finales + 1);
+  EXPECT_EQ(SesionesSinColocar(), sin);
+}
+
 // The ring the hand change placed stays where the user put it while the
 // run places the displaced one, which may then find no place; it is not
 // left fixed. Not held, the search moves it away.

@@ -1,6 +1,7 @@
 // Regeneration after data changes: what a placed solution keeps, what it
 // loses and how the loss is told.
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -625,8 +626,8 @@ TEST_F(Regeneracion, AConnectionRingTakesOnePlaceInASharedRoom) {
 // A teacher typed over in one line of a connection: the connection's lesson
 // changed, and where it now clashes with an untouched lesson of that
 // teacher, it is the one that goes, though the other line of the ring is
-// carried over exactly (and a ring placed by hand is matched at the value
-// of its last member).
+// carried over exactly; so for a ring placed by hand, whose match once took
+// the value of its last member.
 TEST_F(Regeneracion, AConnectionWithOneLineChangedYieldsToAnUntouchedLesson) {
   for (const bool aMano : {false, true}) {
     SCOPED_TRACE(aMano ? "the ring placed by hand" : "the ring placed");

@@ -15,6 +15,7 @@
 #include <sstream>
 
 #include "hosting/AlDia.h"
+#include "model/Ajustes.h"
 #include "model/Globales.h"
 #include "model/K.h"
 #include "platform/dbase/Dbase.h"
@@ -475,6 +476,11 @@ TFallo Recorrer(const std::filesystem::path& archivo, const std::vector<TPaso>& 
                 std::vector<std::string>* descripciones, std::FILE* traza) {
   QElapsedTimer reloj;
   reloj.start();
+  // The generation window's settings live on in the process: every journey
+  // starts from those of a program just started, or a journey cut and
+  // replayed alone would not be the one that failed.
+  ConfGenerar = TConfGenerar{};
+  MaxCombinaciones = 20;
   TPrograma p(archivo);
   if (!p.Error().empty()) return {0, "inicio", p.Error()};
   TPaseo paseo(p, traza);

@@ -565,7 +565,12 @@ THecho Interruptor(TPrograma& p, Azar& a) {
   const bool xProhibia = MarcaProhibeEnAjustes('x');
   const std::set<long> enX = xProhibia ? std::set<long>{} : LineasEnMarcaX();
   THecho r = InterruptorElegido(p, a);
-  if (!xProhibia && MarcaProhibeEnAjustes('x')) r.lineas.insert(enX.begin(), enX.end());
+  if (!xProhibia && MarcaProhibeEnAjustes('x') && !enX.empty()) {
+    r.lineas.insert(enX.begin(), enX.end());
+    // The lessons it took out (and listed) stay out when it is turned back:
+    // the user was told, and turning it back is no undo.
+    r.interruptor.clear();
+  }
   return r;
 }
 

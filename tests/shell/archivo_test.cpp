@@ -733,6 +733,31 @@ TEST_F(Archivo, OneLongRingInOneClassroomLoadsWhole) {
   EXPECT_EQ(Sesiones[n].Flags, 0);
 }
 
+// With time frameworks on, a ring whose two lessons share a one-lesson
+// classroom at one hour takes one place there, as the rebuild counts it:
+// it loads placed, not taken out as over the room's capacity.
+TEST_F(Archivo, ARingSharingAClassroomLoadsPlacedWithTimeFrameworks) {
+  NumDias = 5;
+  NumHoras = 6;
+  Aula("A1");
+  Linea("MAT", "1A", "ANA", {"A1"}, "1", "1");
+  Linea("LEN", "1B", "BEA", {"A1"}, "1", "1");
+  Construir();
+  ASSERT_EQ(UltimaSesion, 1);
+  for (int32_t i : {0, 1}) {
+    Sesiones[i].Siguiente = 1 - i;
+    Sesiones[i].Posicion = 4;
+  }
+  UsarMarcos = 1;
+  const std::string imagen = ImagenArchivoDatos();
+  OtroModelo();
+  ASSERT_TRUE(CargarImagenArchivoDatos(imagen));
+  ASSERT_EQ(UsarMarcos, 1);
+  EXPECT_EQ(Sesiones[0].Posicion, 4);
+  EXPECT_EQ(Sesiones[1].Posicion, 4);
+  EXPECT_EQ(Ocupacion(&Aulas[0])[4], 0);
+}
+
 TEST_F(Archivo, PlacedSessionInAProhibitedClassroomIsRemovedWhileLoading) {
   EscuelaCompleta();
   // A placed lesson of MAT 1A in classroom A1 (line 0, a ring of two units).

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "model/Claves.h"
 #include "model/Memoria.h"
 #include "model/Probar.h"
 #include "model/Regenerar.h"
@@ -261,13 +262,26 @@ TEST_F(DeshacerSupresion, AStepThatCannotBeReplayedChangesNothing) {
   } casos[] = {{"the row cannot come back", true, "No se puede deshacer la supresi"},
                // The data have errors: the frame told the user itself.
                {"the data cannot reach the timetable", false, nullptr}};
+  const std::string datosSinLinea = ImagenArchivoDatos(false);
   for (const auto& c : casos) {
     SCOPED_TRACE(c.caso);
-    if (c.sinFila) LineasDeshacer.reponer = [](const std::vector<std::string>&, const TLineaAsig&) { return -1; };
-    else LineasDeshacer.alHorario = [] { return false; };
+    if (c.sinFila) {
+      LineasDeshacer.reponer = [](const std::vector<std::string>&, const TLineaAsig&) { return -1; };
+    } else {
+      // As the frame finds the errors: the names resolved and the
+      // connections laid out with the line back, the errors noted.
+      LineasDeshacer.alHorario = [] {
+        ClavesPendientes = 1;
+        AsignaClaves();
+        HayErrores = 1;
+        return false;
+      };
+    }
     const std::size_t desde = ui_.mensajes.size();
     EXPECT_EQ(DeshacerPaso(), 0);
     EXPECT_EQ(Estado(), sinLinea);
+    EXPECT_EQ(HayErrores, 0);
+    EXPECT_TRUE(ImagenArchivoDatos(false) == datosSinLinea) << "the data as the file would hold them";
     EXPECT_EQ(lineas(), enUso) << "the line stays out of the data";
     EXPECT_TRUE(HayDeshacer());
     EXPECT_FALSE(HayRehacer());
@@ -279,6 +293,22 @@ TEST_F(DeshacerSupresion, AStepThatCannotBeReplayedChangesNothing) {
   }
   ASSERT_EQ(DeshacerPaso(), 1);
   EXPECT_EQ(Estado(), antes);
+  {
+    SCOPED_TRACE("the data cannot reach the timetable: redo");
+    const std::string datos = ImagenArchivoDatos(false);
+    LineasDeshacer.alHorario = [] {
+      ClavesPendientes = 1;
+      AsignaClaves();
+      HayErrores = 1;
+      return false;
+    };
+    EXPECT_EQ(RehacerPaso(), 0);
+    EXPECT_EQ(Estado(), antes);
+    EXPECT_EQ(HayErrores, 0);
+    EXPECT_TRUE(ImagenArchivoDatos(false) == datos) << "the data as the file would hold them";
+    EXPECT_TRUE(HayRehacer());
+    LineasDeshacer.alHorario = alHorario;
+  }
   // A line changed since is no longer the one the step suppresses.
   for (int32_t l = 0; l < MaxLineas; ++l)
     if (LineasAsig[l].Id != NINGUNO && Nombre(LineasAsig[l]) == linea) LineasAsig[l].IdGrupo = NINGUNO;
