@@ -479,11 +479,7 @@ int TDBGrid::ColumnaDeCampo(std::string_view campo) const {
 }
 
 void TDBGrid::SetTituloColumna(std::string_view campo, std::string_view titulo) {
-  const int c = ColumnaDeCampo(campo);
-  if (c < 0) return;
-  modelo_->Columna(c).titulo = titulo;
-  emit modelo_->headerDataChanged(Qt::Horizontal, c, c);
-  AplicarColumnas();
+  SetTitulosColumnas({{std::string(campo), std::string(titulo)}});
 }
 
 void TDBGrid::SetTitulosColumnas(const std::vector<std::pair<std::string, std::string>>& titulos) {

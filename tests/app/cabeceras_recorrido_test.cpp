@@ -158,25 +158,24 @@ TEST_P(Cabeceras, StayInPlaceAsTheKeyboardReachesTheGrid) {
     EXPECT_EQ(ahora.vertical, 0) << "after Tab " << i + 1 << ": " << Texto(ahora);
   }
   ASSERT_TRUE(EnRejilla(tab)) << "Tab never reached a grid";
-  const TVista tabulado = Ver(tab, banda, g);
-  EXPECT_EQ(tabulado.banda, antes.banda) << "before: " << Texto(antes) << "\n  after Tab: " << Texto(tabulado);
-  EXPECT_EQ(tabulado.vertical, 0) << Texto(tabulado);
-  EXPECT_EQ(tabulado.panel, antes.panel) << "before: " << Texto(antes) << "\n  after Tab: " << Texto(tabulado);
-  EXPECT_EQ(tabulado.titulos, antes.titulos) << "before: " << Texto(antes) << "\n  after Tab: " << Texto(tabulado);
-  EXPECT_TRUE(tabulado.titulosVisibles) << Texto(tabulado);
-  EXPECT_EQ(tabulado.primeraFila, antes.primeraFila) << "before: " << Texto(antes) << "\n  after Tab: " << Texto(tabulado);
+  // The band, its panel, the grid's titles and first row as they were
+  // before, nothing scrolled down.
+  const auto comoAntes = [&](const TVista& v, const char* cuando) {
+    SCOPED_TRACE(std::string("before: ") + Texto(antes) + "\n  " + cuando + ": " + Texto(v));
+    EXPECT_EQ(v.banda, antes.banda);
+    EXPECT_EQ(v.vertical, 0);
+    EXPECT_EQ(v.panel, antes.panel);
+    EXPECT_EQ(v.titulos, antes.titulos);
+    EXPECT_TRUE(v.titulosVisibles);
+    EXPECT_EQ(v.primeraFila, antes.primeraFila);
+  };
+  comoAntes(Ver(tab, banda, g), "after Tab");
 
   // The tab left and shown again: the keyboard back in the grid.
   ClicPestana(TPestana::NomAsg);
   ClicPestana(c.pestana);
   Asentar();
-  const TVista otraVez = Ver(tab, banda, g);
-  EXPECT_EQ(otraVez.banda, antes.banda) << "before: " << Texto(antes) << "\n  shown again: " << Texto(otraVez);
-  EXPECT_EQ(otraVez.vertical, 0) << Texto(otraVez);
-  EXPECT_EQ(otraVez.panel, antes.panel) << "before: " << Texto(antes) << "\n  shown again: " << Texto(otraVez);
-  EXPECT_EQ(otraVez.titulos, antes.titulos) << "before: " << Texto(antes) << "\n  shown again: " << Texto(otraVez);
-  EXPECT_TRUE(otraVez.titulosVisibles) << Texto(otraVez);
-  EXPECT_EQ(otraVez.primeraFila, antes.primeraFila) << "before: " << Texto(antes) << "\n  shown again: " << Texto(otraVez);
+  comoAntes(Ver(tab, banda, g), "shown again");
   EXPECT_EQ(maximo, 0) << "the band scrolled down by " << maximo << " pixels on the way";
 }
 
